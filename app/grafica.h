@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <functional>
+
+class QPainter;
+
+// The program's own artwork, drawn by its own code at the screen's pixel ratio (crisp at 1x and
+// 2x). One botanical palette across the windows.
+namespace Grafica {
+
+namespace Colori {
+inline const QColor verdeScuro{34, 74, 44};
+inline const QColor verdeFoglia{86, 140, 62};
+inline const QColor verdeChiaro{178, 210, 150};
+inline const QColor crema{250, 244, 224};
+inline const QColor oro{232, 180, 40};
+inline const QColor terra{120, 84, 50};
+inline const QColor petalo{196, 72, 112};
+inline const QColor cielo{128, 128, 255};
+}
+
+// A picture of the given logical size, painted by `disegna` on a transparent ground.
+QPixmap disegna(QSize logica, const std::function<void(QPainter &)> &disegna);
+
+// A leaf, pointing up, filling the rectangle.
+void foglia(QPainter &p, const QRectF &r, const QColor &colore);
+// A five-petalled flower centred in the rectangle.
+void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &centro);
+
+QPixmap iconaFinestra();      // 32 x 32
+QPixmap immagineEsci();       // 32 x 32, the "Exit" buttons
+QPixmap immagineMenu();       // 32 x 32, the "Menu" buttons
+
+// The main menu's pictures.
+QPixmap sfondoMenu();                          // 1024 x 768
+QPixmap voceMenu(int voce, bool evidenziata);  // 0 atlas, 1 morphology, 2 glossary: 150 x 113; 3 pictures: 88 x 66
+
+} // namespace Grafica

@@ -1,0 +1,132 @@
+#include "menu.h"
+
+#include "caratteri.h"
+#include "etichetta.h"
+#include "grafica.h"
+#include "immagine.h"
+#include "messaggi.h"
+#include "pulsante.h"
+#include "twips.h"
+
+#include <QMouseEvent>
+
+namespace {
+struct DatiVoce
+{
+    const char *nome;
+    double left, top, width, height;
+    const char *tooltip[2];
+    const char *finestra;   // the section it opens; none for the pictures item
+};
+
+// The tooltips are the program's own texts, irregular spacing included.
+const DatiVoce voci[] = {
+    {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1"},
+    {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2"},
+    {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario"},
+    {"GestioneFoto", 12360, 9720, 1320, 990, {"Consente personalizzazione immagini", "Consente personalizzazioni immagini"}, nullptr},
+};
+} // namespace
+
+Menu::Menu()
+    : FinestraBase(QStringLiteral("Menu"), 15360, 10800)
+{
+    setWindowTitle(QStringLiteral("Tesmi al PC"));
+    setWindowIcon(Grafica::iconaFinestra());
+    setColoreSfondo(QColor(128, 128, 255));
+    setImmagineSfondo(Grafica::sfondoMenu());
+    setMouseTracking(true);
+
+    // Declared in the window's order: the highlighted element lies above the resting one.
+    for (int v = 0; v < 4; ++v) {
+        auto &el = elementi(Voce(v));
+        for (int i = 1; i >= 0; --i) {
+            el[size_t(i)] = new ImageBox(this, QString::fromUtf8(voci[v].nome), i);
+            ImageBox *box = el[size_t(i)];
+            box->setPicture(Grafica::voceMenu(v, i == 1));
+            Twips::setLeft(box, voci[v].left);
+            Twips::setTop(box, voci[v].top);
+            box->setToolTip(QString::fromUtf8(voci[v].tooltip[i]));
+            box->setVisible(i == 0);
+            dichiara(box);
+            connect(box, &ImageBox::mouseMove, this, [this, v](int) { Voce_MouseMove(Voce(v)); });
+            connect(box, &ImageBox::click, this, [this, v](int) { Voce_Click(Voce(v)); });
+        }
+    }
+
+    Label1 = new Etichetta(this, QStringLiteral("Label1"), QStringLiteral("A cura del gruppo Tesmi"));
+    Twips::posiziona(Label1, 10080, 2760, 3855, 255);
+    Label1->setFont(Caratteri::font(QStringLiteral("Comic Sans MS"), 11.25, true));
+    Label1->setColore(QColor(255, 255, 0));
+    Label1->setCentrato(true);
+    dichiara(Label1);
+
+    ComExit = new PulsanteGrafico(this, QStringLiteral("ComExit"), QStringLiteral("Exit"),
+                                  QStringLiteral("Chiude il programma"));
+    Twips::posiziona(ComExit, 13920, 9720, 1335, 975);
+    ComExit->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 9.75));
+    ComExit->setPicture(Grafica::immagineEsci());
+    dichiara(ComExit, true);
+    connect(ComExit, &QToolButton::clicked, this, [this] { ComExit_Click(); });
+
+    applicaStrati();
+}
+
+std::array<ImageBox *, 2> &Menu::elementi(Voce v)
+{
+    switch (v) {
+    case Atlante: return Image1;
+    case Morfologia: return Image2;
+    case Glossario: return Image3;
+    case Immagini: break;
+    }
+    return GestioneFoto;
+}
+
+void Menu::Form_Load()
+{
+    centra();
+}
+
+void Menu::mostraVoce(Voce v, bool evidenziata)
+{
+    auto &el = elementi(v);
+    el[0]->setVisible(!evidenziata);
+    el[1]->setVisible(evidenziata);
+}
+
+void Menu::mouseMoveEvent(QMouseEvent *)
+{
+    Form_MouseMove();
+}
+
+void Menu::Form_MouseMove()
+{
+    for (Voce v : {Atlante, Morfologia, Glossario, Immagini})
+        mostraVoce(v, false);
+}
+
+void Menu::Voce_MouseMove(Voce v)
+{
+    if (v == Immagini) {
+        // The pictures item lights up alone and leaves the three sections as they are.
+        mostraVoce(Immagini, true);
+        return;
+    }
+    for (Voce s : {Atlante, Morfologia, Glossario})
+        mostraVoce(s, s == v);
+}
+
+void Menu::Voce_Click(Voce v)
+{
+    const char *finestra = voci[v].finestra;
+    if (!finestra || !Finestre::registrata(QString::fromUtf8(finestra)))
+        return;
+    Hide();
+    Finestre::mostra(QString::fromUtf8(finestra));
+}
+
+void Menu::ComExit_Click()
+{
+    FineProgramma();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "recordset.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// One archive opened read-only and held as an in-memory SQLite database, shared by every data
+// view of the run. The file may be an Access file (Jet 3 or Jet 4), read by the helper process
+// tesmi-mdb2sqlite, or a SQLite file; the format is told by the file's first bytes.
+class Archivio
+{
+public:
+    // percorso is the path text as the windows form it (backslashes allowed). Cached by resolved
+    // path, size and modification time. Throws ErroreArchivio with an Italian message naming the file.
+    static std::shared_ptr<Archivio> apri(const QString &percorso);
+
+    // Runs one query; `valore`, when given, is bound to the single parameter "?". Throws
+    // ErroreArchivio naming the table or column when the query cannot run.
+    Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const;
+
+    QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"
+    QString file() const { return m_file; }
+    sqlite3 *db() const { return m_db; }
+
+    // The reader of Access files, with its limits. By default the helper executable next to the
+    // running program (or in the build tree), 60 seconds and 1 GiB plus sixteen times the file size.
+    // Tests point it to a stand-in that crashes or hangs.
+    static void impostaLettoreAccess(const QString &eseguibile, int millisecondi = 60000, qint64 byteMemoria = 0);
+    static QString lettoreAccess();
+
+    // Forgets the archives read so far (tests that rewrite a file within the same second).
+    static void dimenticaCache();
+
+    // The path text as this machine's path (backslashes as separators, doubled ones as one), for messages.
+    static QString percorsoLeggibile(const QString &percorso);
+
+    ~Archivio();
+    Archivio(const Archivio &) = delete;
+    Archivio &operator=(const Archivio &) = delete;
+
+private:
+    Archivio() = default;
+    sqlite3 *m_db = nullptr;
+    QString m_formato;
+    QString m_file;
+};

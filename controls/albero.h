@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QTreeWidget>
+#include <vector>
+
+// The tree control as the windows use it: nodes added as roots or as last children, each with the
+// index the tree gives it (1 for the first node added, then counting up), a text and an optional
+// key; text colour, expanded and selected states; a node-click signal carrying the index.
+class Albero : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    Albero(QWidget *parent, const QString &nome);
+
+    // Adds a node under `genitore` (0 = a root) and returns its index.
+    int aggiungi(int genitore, const QString &testo, const QString &chiave = QString());
+    void svuota();
+
+    int numeroNodi() const { return int(m_nodi.size()); }
+    bool esiste(int indice) const { return indice >= 1 && indice <= numeroNodi(); }
+    QTreeWidgetItem *nodo(int indice) const;    // nullptr when there is no such node
+    int indiceDi(const QTreeWidgetItem *item) const;
+    int indicePerChiave(const QString &chiave) const;   // 0 when no node has the key
+
+    QString testo(int indice) const;
+    QString chiave(int indice) const;
+    int genitore(int indice) const;              // 0 for a root
+
+    void setColoreTesto(int indice, const QColor &c);
+    QColor coloreTesto(int indice) const;
+    void setEspanso(int indice, bool espanso);
+    bool espanso(int indice) const;
+    void seleziona(int indice);
+    int selezionato() const;                     // 0 when none
+
+signals:
+    void nodeClick(int indice);
+
+private:
+    std::vector<QTreeWidgetItem *> m_nodi;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+
+// The label: plain text (never rich text: a caption from the archive is shown as it is written),
+// transparent background unless told otherwise, alignment, font and colour; wrap and auto-height
+// where a window asks for them.
+class Etichetta : public QLabel
+{
+    Q_OBJECT
+public:
+    Etichetta(QWidget *parent, const QString &nome, const QString &caption = QString(), int indice = -1);
+
+    int indice() const { return m_indice; }
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString &t);
+
+    void setColore(const QColor &testo);
+    void setSfondo(const QColor &sfondo);         // opaque background
+    void setCentrato(bool c);
+    void setACapo(bool a);                        // word wrap
+    void setAutoAltezza(bool a);                  // the height follows the text at the current width
+
+signals:
+    void click(int indice);
+    void mouseMove(int indice);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    void adattaAltezza();
+    int m_indice;
+    bool m_autoAltezza = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QToolButton>
+
+// The command button in graphical style: its picture above its caption.
+class PulsanteGrafico : public QToolButton
+{
+    Q_OBJECT
+public:
+    PulsanteGrafico(QWidget *parent, const QString &nome, const QString &caption,
+                    const QString &tooltip = QString());
+    void setPicture(const QPixmap &p);
+};

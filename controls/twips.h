@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+// Positions and sizes are written in twips throughout, as the layouts give them; this is the one
+// place where they become Qt's device-independent pixels (15 twips to a pixel). On a HiDPI screen
+// Qt scales those pixels again, so the layout is the same, only sharper.
+namespace Twips {
+
+inline constexpr double perPixel = 15.0;
+
+inline int inPixel(double twips) { return int(twips >= 0 ? twips / perPixel + 0.5 : twips / perPixel - 0.5); }
+inline double daPixel(int pixel) { return pixel * perPixel; }
+
+// Places a control and remembers the twips it was given: a width such as 4781.25 is kept exactly,
+// as the old toolkit kept it, while the widget itself gets whole pixels.
+void posiziona(QWidget *w, double left, double top, double width, double height);
+void setLeft(QWidget *w, double left);
+void setTop(QWidget *w, double top);
+void setWidth(QWidget *w, double width);
+void setHeight(QWidget *w, double height);
+
+double left(const QWidget *w);
+double top(const QWidget *w);
+double width(const QWidget *w);
+double height(const QWidget *w);
+
+} // namespace Twips
