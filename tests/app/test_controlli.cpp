@@ -1,0 +1,94 @@
+#include "finestra.h"
+#include "immagine.h"
+#include "twips.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestControlli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void centraAsse_data()
+    {
+        QTest::addColumn<double>("differenza");
+        QTest::addColumn<int>("atteso");
+        QTest::newRow("101") << 101.0 << 50;
+        QTest::newRow("-101") << -101.0 << -50;
+        QTest::newRow("odd half lost") << 3735.0 << 1867;
+        QTest::newRow("half to even, down") << 2.5 << 1;
+        QTest::newRow("half to even, up") << 3.5 << 2;
+        QTest::newRow("negative half") << -2.5 << -1;
+        QTest::newRow("window larger than screen") << -1000.0 << -500;
+    }
+    void centraAsse()
+    {
+        QFETCH(double, differenza);
+        QFETCH(int, atteso);
+        QCOMPARE(FinestraBase::centraAsse(differenza), atteso);
+    }
+
+    void centraUsaSchermoEFinestra()
+    {
+        // An atlas-like window 200 twips above the middle: 11520 - 11190 - 400 -> -35.
+        FinestraBase::sostituisciSchermo([] { return QSizeF(19200, 11520); });
+        FinestraBase f(QStringLiteral("Prova"), 15465, 11190);
+        f.centra(200);
+        QCOMPARE(f.leftTwips(), 1867.0);
+        QCOMPARE(f.topTwips(), -35.0);
+        FinestraBase::sostituisciSchermo(nullptr);
+    }
+
+    void twipsKeptExactly()
+    {
+        QWidget w;
+        Twips::posiziona(&w, 120, 120, 4781.25, 6375);
+        QCOMPARE(Twips::width(&w), 4781.25);
+        QCOMPARE(w.width(), 319);
+        QCOMPARE(w.x(), 8);
+    }
+
+    // A picture's natural size comes from its header; what cannot be read leaves the box as it was.
+    void immagineDaFile()
+    {
+        QTemporaryDir dir;
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        QVERIFY(img.save(dir.filePath(QStringLiteral("Rosa_Canina.JPG")), "JPEG"));
+        QFile vuoto(dir.filePath(QStringLiteral("vuoto.jpg")));
+        QVERIFY(vuoto.open(QIODevice::WriteOnly));
+        vuoto.close();
+        QFile tronco(dir.filePath(QStringLiteral("tronco.jpg")));
+        QFile intero(dir.filePath(QStringLiteral("Rosa_Canina.JPG")));
+        QVERIFY(intero.open(QIODevice::ReadOnly) && tronco.open(QIODevice::WriteOnly));
+        tronco.write(intero.read(40));
+        tronco.close();
+
+        QWidget finestra;
+        ImageBox box(&finestra, QStringLiteral("FotoTmp"));
+        Twips::posiziona(&box, 0, 0, 2295, 1575);
+        const QString cartella = dir.path() + QStringLiteral("\\");
+        // The name on disk differs in case, as archives made on Windows have it.
+        QVERIFY(box.LoadPicture(cartella, QStringLiteral("rosa_canina.jpg")));
+        QCOMPARE(box.dimensioneNaturale(), QSize(160, 120));
+        QCOMPARE(Twips::width(&box), 2400.0);
+        QCOMPARE(Twips::height(&box), 1800.0);
+
+        for (const char *cattivo : {"manca.jpg", "vuoto.jpg", "tronco.jpg", "..\\Rosa_Canina.JPG"}) {
+            QVERIFY2(!box.LoadPicture(cartella, QString::fromUtf8(cattivo)), cattivo);
+            QCOMPARE(box.dimensioneNaturale(), QSize(160, 120));
+        }
+
+        box.setStretch(true);
+        Twips::posiziona(&box, 0, 0, 1695, 1215);
+        box.preparaDecodifica();
+        // Decoded at the drawn size, not the file's.
+        QCOMPARE(ImageBox::decodifica(box.fileImmagine(), box.dimensioneDiDecodifica()).size(),
+                 box.dimensioneDiDecodifica());
+        QCOMPARE(box.dimensioneDiDecodifica(), QSize(113, 81));
+    }
+};
+
+QTEST_MAIN(TestControlli)
+#include "test_controlli.moc"
