@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPointer>
+
+#include "archive/dati_ado.h"
+
+
+// The data-bound list: its entries are one column (the list field) of a data view's rows, in the
+// view's order, refilled at every refresh of the view. Entries can be read by index, the first
+// visible entry can be set, and a click on an entry reports the entry's text.
+class ListaDati : public QListWidget
+{
+    Q_OBJECT
+public:
+    ListaDati(QWidget *parent, const QString &nome);
+
+    void setRowSource(DatiAdo *dati, const QString &listField);
+    DatiAdo *RowSource() const { return m_dati; }
+    QString ListField() const { return m_campo; }
+
+    int ListCount() const { return count(); }
+    QString List(int indice) const;
+    // Text of the selected entry ("" when none).
+    QString Text() const;
+
+    // The first visible entry. Kept as a number as well as scrolled to, so it holds on a window
+    // that is not on screen.
+    int TopIndex() const;
+    void setTopIndex(int indice);
+
+    // Clicks an entry as the user would: selects it and emits Click.
+    void clicca(int indice);
+
+signals:
+    void Click(const QString &testo);
+
+private:
+    void riempi();
+
+    QPointer<DatiAdo> m_dati;
+    QString m_campo;
+    int m_topIndex = 0;
+};
