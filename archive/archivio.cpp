@@ -1,0 +1,441 @@
+#include "archivio.h"
+
+#include "collazione.h"
+#include "errore_archivio.h"
+#include "percorsi.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <climits>
+
+namespace {
+
+// The tables the windows read; the Access reader converts only these.
+const char *const TabelleArchivio[] = {"Tesmi_Generi", "Tesmi_Specie", "Tesmi_Foto", "SASpecie", "SAFotoTesmi",
+                                       "Tesmi_Glossario"};
+
+// Indexes for the filter, key and order columns of every query the windows send: each filtered query
+// is answered by an index range in its own order, with no scan and no sort of a whole table.
+struct Indice
+{
+    const char *tabella;
+    const char *colonne;
+};
+const Indice Indici[] = {
+    {"Tesmi_Generi", "Divisione,Classe,Famiglia,Genere"},
+    {"Tesmi_Specie", "ListaGeneri"},
+    {"Tesmi_Specie", "ListaSpecie"},
+    {"Tesmi_Specie", "Divisione,Genere,ListaGeneri"},
+    {"Tesmi_Specie", "Divisione,ListaSpecie"},
+    {"Tesmi_Specie", "Classe,ListaGeneri"},
+    {"Tesmi_Specie", "Classe,ListaSpecie"},
+    {"Tesmi_Specie", "Famiglia,ListaGeneri"},
+    {"Tesmi_Specie", "Famiglia,ListaSpecie"},
+    {"Tesmi_Specie", "Genere,ListaGeneri"},
+    {"Tesmi_Specie", "Genere,ListaSpecie"},
+    {"Tesmi_Foto", "ListaGeneri,Ord"},
+    {"Tesmi_Foto", "NomeFoto"},
+    {"Tesmi_Foto", "Divisione,ListaGeneri,Ord"},
+    {"Tesmi_Foto", "Classe,ListaGeneri,Ord"},
+    {"Tesmi_Foto", "Famiglia,ListaGeneri,Ord"},
+    {"Tesmi_Foto", "Genere,ListaGeneri,Ord"},
+    {"SASpecie", "ListaGeneri"},
+    {"SASpecie", "IdValido,ListaGeneri"},
+    {"SAFotoTesmi", "NomeFoto"},
+    {"Tesmi_Glossario", "Nome"},
+};
+
+QMutex mutexCache;
+QHash<QString, std::shared_ptr<Archivio>> cache;
+QString lettoreImpostato;
+int tempoLettore = 60000;
+qint64 memoriaLettore = 0;
+
+QString virgolette(const QString &nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString errore(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+void eseguiSql(sqlite3 *db, const QString &sql, const QString &file)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        const QString testo = QString::fromUtf8(msg ? msg : "");
+        sqlite3_free(msg);
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(file, testo));
+    }
+}
+
+struct Colonna
+{
+    QString nome;
+    QString tipo;
+};
+
+QList<Colonna> colonneDi(sqlite3 *db, const QString &schema, const QString &tabella)
+{
+    QList<Colonna> r;
+    sqlite3_stmt *st = nullptr;
+    const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, virgolette(tabella));
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        return r;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        r.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)))});
+    sqlite3_finalize(st);
+    return r;
+}
+
+enum class Formato { Sconosciuto, SQLite, Jet3, Jet4, Ace };
+
+Formato formatoDa(const QByteArray &inizio)
+{
+    if (inizio.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return Formato::SQLite;
+    if (inizio.size() >= 21 && (inizio.mid(4, 15) == "Standard Jet DB" || inizio.mid(4, 15) == "Standard ACE DB")) {
+        const int versione = quint8(inizio.at(0x14));
+        if (inizio.mid(4, 15) == "Standard ACE DB" || versione >= 2)
+            return Formato::Ace;
+        return versione == 0 ? Formato::Jet3 : Formato::Jet4;
+    }
+    return Formato::Sconosciuto;
+}
+
+QString eseguibileLettore()
+{
+    if (!lettoreImpostato.isEmpty())
+        return lettoreImpostato;
+    const QString nome = QStringLiteral("tesmi-mdb2sqlite");
+    QString cartella;
+    if (QCoreApplication::instance())
+        cartella = QCoreApplication::applicationDirPath();
+    else
+        cartella = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
+    const QString accanto = QDir(cartella).filePath(nome);
+    if (QFileInfo(accanto).isExecutable())
+        return accanto;
+#ifdef TESMI_MDB2SQLITE
+    if (QFileInfo(QStringLiteral(TESMI_MDB2SQLITE)).isExecutable())
+        return QStringLiteral(TESMI_MDB2SQLITE);
+#endif
+    return accanto;
+}
+
+// The Access file converted by the helper process into a SQLite image, received whole on its output.
+QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dimensione)
+{
+    const QString programma = eseguibileLettore();
+    if (!QFileInfo(programma).isExecutable())
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il programma che lo legge "
+                                            "(«tesmi-mdb2sqlite», atteso in «%2»).")
+                                 .arg(mostrato, QFileInfo(programma).path()));
+    QStringList tabelle;
+    for (const char *t : TabelleArchivio)
+        tabelle << QString::fromLatin1(t);
+
+    const qint64 memoria = memoriaLettore > 0 ? memoriaLettore : (qint64(1) << 30) + 16 * dimensione;
+    const int tempo = tempoLettore;
+    QProcess p;
+    p.setProgram(programma);
+    p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--"), file,
+                    QStringLiteral("-")});
+    p.setChildProcessModifier([memoria, tempo]() {
+        // Runs in the child before exec: only async-signal-safe calls here.
+        struct rlimit r;
+        r.rlim_cur = r.rlim_max = rlim_t(memoria);
+        setrlimit(RLIMIT_AS, &r);
+        r.rlim_cur = r.rlim_max = rlim_t(tempo / 1000 + 2);
+        setrlimit(RLIMIT_CPU, &r);
+        r.rlim_cur = r.rlim_max = 0;   // a crash must not leave a core file behind
+        setrlimit(RLIMIT_CORE, &r);
+    });
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(10000))
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura "
+                                            "«%2» non parte (%3).")
+                                 .arg(mostrato, programma, p.errorString()));
+    p.closeWriteChannel();
+    if (!p.waitForFinished(tempo)) {
+        p.kill();
+        p.waitForFinished(5000);
+        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» ha superato il tempo massimo di %2 "
+                                            "secondi ed è stata interrotta: il file è forse danneggiato.")
+                                 .arg(mostrato)
+                                 .arg(tempo / 1000));
+    }
+    const QByteArray dati = p.readAllStandardOutput();
+    const QString messaggio = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    if (p.exitStatus() != QProcess::NormalExit) {
+        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il programma di "
+                                            "lettura è terminato in modo anomalo (file danneggiato o memoria "
+                                            "esaurita).")
+                                 .arg(mostrato));
+    }
+    if (p.exitCode() != 0) {
+        // The helper's last line is its own Italian message.
+        QString ultima = messaggio.section(QLatin1Char('\n'), -1).trimmed();
+        if (ultima.isEmpty())
+            ultima = QStringLiteral("errore %1 del programma di lettura").arg(p.exitCode());
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: %2").arg(mostrato, ultima));
+    }
+    if (!dati.startsWith(QByteArray("SQLite format 3\0", 16)))
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura non ha "
+                                            "restituito dati validi.")
+                                 .arg(mostrato));
+    return dati;
+}
+
+} // namespace
+
+QString Archivio::percorsoLeggibile(const QString &percorso)
+{
+    QString t = percorso;
+    t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    static const QRegularExpression doppie(QStringLiteral("/{2,}"));
+    t.replace(doppie, QStringLiteral("/"));
+    return t;
+}
+
+void Archivio::impostaLettoreAccess(const QString &eseguibile, int millisecondi, qint64 byteMemoria)
+{
+    QMutexLocker l(&mutexCache);
+    lettoreImpostato = eseguibile;
+    tempoLettore = millisecondi;
+    memoriaLettore = byteMemoria;
+}
+
+QString Archivio::lettoreAccess()
+{
+    QMutexLocker l(&mutexCache);
+    return eseguibileLettore();
+}
+
+void Archivio::dimenticaCache()
+{
+    QMutexLocker l(&mutexCache);
+    cache.clear();
+}
+
+Archivio::~Archivio()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
+{
+    const QString mostrato = percorsoLeggibile(percorso);
+    const std::optional<QString> trovato = Percorsi::risolviPercorso(percorso);
+    if (!trovato) {
+        if (QFileInfo(mostrato).isDir())
+            throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non esiste.").arg(mostrato));
+    }
+    const QFileInfo info(*trovato);
+    if (info.isDir())
+        throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+    const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const QString chiave = file + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+
+    QMutexLocker l(&mutexCache);
+    if (auto it = cache.constFind(chiave); it != cache.constEnd())
+        return *it;
+
+    if (info.size() == 0)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è vuoto (0 byte).").arg(mostrato));
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, f.errorString()));
+    const Formato formato = formatoDa(f.peek(64));
+
+    QByteArray immagine;
+    QString nomeFormato;
+    switch (formato) {
+    case Formato::SQLite:
+        immagine = f.readAll();
+        f.close();
+        if (immagine.size() != info.size())
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere per intero.").arg(mostrato));
+        nomeFormato = QStringLiteral("SQLite");
+        break;
+    case Formato::Jet3:
+    case Formato::Jet4:
+    case Formato::Ace:
+        f.close();
+        nomeFormato = formato == Formato::Jet3 ? QStringLiteral("Access (Jet 3)")
+            : formato == Formato::Jet4         ? QStringLiteral("Access (Jet 4)")
+                                               : QStringLiteral("Access (ACE)");
+        immagine = leggiAccess(file, mostrato, info.size());
+        break;
+    case Formato::Sconosciuto:
+        throw ErroreArchivio(QStringLiteral("Il file «%1» non è un archivio leggibile: non è un database Access né un "
+                                            "database SQLite.")
+                                 .arg(mostrato));
+    }
+
+    std::shared_ptr<Archivio> a(new Archivio);
+    a->m_file = mostrato;
+    a->m_formato = nomeFormato;
+    if (sqlite3_open_v2(":memory:", &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare in memoria.").arg(mostrato));
+    if (!registraCollazioneItaliana(a->m_db))
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca l'ordinamento italiano (ICU).")
+                                 .arg(mostrato));
+    sqlite3 *db = a->m_db;
+    eseguiSql(db, QStringLiteral("ATTACH ':memory:' AS origine"), mostrato);
+    // Read-only image over the bytes already in memory: the file on disk is never opened by SQLite.
+    const int rc = sqlite3_deserialize(db, "origine", reinterpret_cast<unsigned char *>(immagine.data()),
+                                       immagine.size(), immagine.size(), SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
+
+    // Every table copied with its columns in table order, text compared with the Italian collation.
+    const QStringList tabelle = [&] {
+        sqlite3_stmt *st = nullptr;
+        QStringList r;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM origine.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                               -1, &st, nullptr) != SQLITE_OK)
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: %2.").arg(mostrato, errore(db)));
+        int passo;
+        while ((passo = sqlite3_step(st)) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const bool ok = passo == SQLITE_DONE;
+        sqlite3_finalize(st);
+        if (!ok)
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: %2.").arg(mostrato, errore(db)));
+        return r;
+    }();
+    eseguiSql(db, QStringLiteral("BEGIN"), mostrato);
+    for (const QString &t : tabelle) {
+        const QList<Colonna> colonne = colonneDi(db, QStringLiteral("origine"), t);
+        if (colonne.isEmpty())
+            continue;
+        QStringList definizioni;
+        for (const Colonna &c : colonne)
+            definizioni << virgolette(c.nome) + QLatin1Char(' ') + c.tipo + QStringLiteral(" COLLATE ")
+                    + QLatin1String(NomeCollazione);
+        eseguiSql(db, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
+               mostrato);
+        try {
+            eseguiSql(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM origine.%1").arg(virgolette(t)), mostrato);
+        } catch (const ErroreArchivio &) {
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
+                                     .arg(mostrato, t, errore(db)));
+        }
+    }
+    int n = 0;
+    for (const Indice &i : Indici) {
+        ++n;
+        const QString tabella = QString::fromLatin1(i.tabella);
+        const QList<Colonna> colonne = colonneDi(db, QStringLiteral("main"), tabella);
+        const QStringList volute = QString::fromLatin1(i.colonne).split(QLatin1Char(','));
+        bool tutte = !colonne.isEmpty();
+        for (const QString &v : volute) {
+            bool c = false;
+            for (const Colonna &col : colonne)
+                c = c || col.nome.compare(v, Qt::CaseInsensitive) == 0;
+            tutte = tutte && c;
+        }
+        // A missing table or column is reported by the query that needs it, naming it.
+        if (tutte)
+            eseguiSql(db, QStringLiteral("CREATE INDEX main.indice_%1 ON %2 (%3)").arg(n).arg(virgolette(tabella), i.colonne),
+                   mostrato);
+    }
+    eseguiSql(db, QStringLiteral("COMMIT"), mostrato);
+    eseguiSql(db, QStringLiteral("DETACH origine"), mostrato);
+    eseguiSql(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
+
+    cache.insert(chiave, a);
+    return a;
+}
+
+Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &valore) const
+{
+    static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString tabella = daTabella.match(sql).captured(1);
+    sqlite3_stmt *st = nullptr;
+    const QByteArray testo = sql.toUtf8();
+    auto fallito = [&](const QString &motivo) {
+        static const QRegularExpression senzaTabella(QStringLiteral("^no such table: (?:\\w+\\.)?(.+)$"));
+        static const QRegularExpression senzaColonna(QStringLiteral("^no such column: (.+)$"));
+        if (auto m = senzaTabella.match(motivo); m.hasMatch())
+            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» manca la tabella «%2».").arg(m_file, m.captured(1)));
+        if (auto m = senzaColonna.match(motivo); m.hasMatch())
+            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» la tabella «%2» non ha la colonna «%3».")
+                                      .arg(m_file, tabella, m.captured(1)));
+        return ErroreArchivio(QStringLiteral("La ricerca nella tabella «%1» dell'archivio «%2» non è riuscita: %3.")
+                                  .arg(tabella, m_file, motivo));
+    };
+    if (sqlite3_prepare_v2(m_db, testo.constData(), int(testo.size()), &st, nullptr) != SQLITE_OK) {
+        const QString motivo = errore(m_db);
+        sqlite3_finalize(st);
+        throw fallito(motivo);
+    }
+    if (valore) {
+        const QByteArray v = valore->toUtf8();
+        sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    const int nColonne = sqlite3_column_count(st);
+    QStringList colonne;
+    for (int c = 0; c < nColonne; ++c)
+        colonne << QString::fromUtf8(sqlite3_column_name(st, c));
+    std::vector<std::vector<QVariant>> righe;
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<QVariant> riga;
+        riga.reserve(size_t(nColonne));
+        for (int c = 0; c < nColonne; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: {
+                const qint64 i = sqlite3_column_int64(st, c);
+                riga.emplace_back(i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i)));
+                break;
+            }
+            case SQLITE_FLOAT:
+                riga.emplace_back(sqlite3_column_double(st, c));
+                break;
+            case SQLITE_TEXT: {
+                const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
+                // Never a null QString: the empty text is a value, unlike Null.
+                const int n = sqlite3_column_bytes(st, c);
+                riga.emplace_back(n > 0 ? QString::fromUtf8(t, n) : QString(QLatin1String("")));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
+                riga.emplace_back(QByteArray(b ? b : "", sqlite3_column_bytes(st, c)));
+                break;
+            }
+            default:
+                riga.emplace_back();
+            }
+        }
+        righe.push_back(std::move(riga));
+    }
+    if (passo != SQLITE_DONE) {
+        const QString motivo = errore(m_db);
+        sqlite3_finalize(st);
+        throw fallito(motivo);
+    }
+    sqlite3_finalize(st);
+    return Recordset(std::move(colonne), std::move(righe));
+}

@@ -1,0 +1,352 @@
+// The archive engine and the data views on SQLite archives written by the test: the semantics the
+// windows rely on (orders, equality, Nulls, column order, counts), the errors, and read-only use.
+
+#include "archivio_prova.h"
+
+#include "archive/archivio.h"
+#include "archive/dati_ado.h"
+#include "archive/errore_archivio.h"
+#include "archive/query.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Species rows stored out of every query order, with case and accent twins, Null and "" apart.
+const char *const Dati =
+    "INSERT INTO Tesmi_Specie (ListaGeneri, ListaSpecie, Divisione, Classe, Famiglia, Genere, Specie, Autore, Sin, Com, IDSpecie) VALUES"
+    " ('zeta alba', 'alba zeta', 'Div', 'Cl', 'Fam', 'zeta', 'alba', 'L.', '', '', 7),"
+    " ('Érica bella', 'bella Érica', 'Div', 'Cl', 'Fam', 'Érica', 'bella', NULL, '', 'COMMESTIBILE', 3),"
+    " ('Erica carnea', 'carnea Erica', 'Div', 'Cl', 'Fam', 'Erica', 'carnea', '', '', '', 4),"
+    " ('crataegus caninax', 'caninax crataegus', 'Div', 'Cl2', 'Fam2', 'crataegus', 'caninax', 'x', 'SIN', '', 5),"
+    " ('Crataegus canina', 'canina Crataegus', 'Div', 'Cl2', 'Fam2', 'Crataegus', 'canina', 'y', '', '', 6),"
+    " ('Genere dell''isola', 'isola Genere dell''', 'Altra', 'Cl3', 'Fam3', 'Genere dell''isola', 'x', 'z', '', '', 8),"
+    " (NULL, NULL, 'Altra', 'Cl3', 'Fam3', 'Nullo', 'n', NULL, '', '', 9);"
+    "INSERT INTO SASpecie (ListaGeneri, IDSpecie, IdValido) VALUES ('sinonimo b', 10, '6'), ('sinonimo a', 11, '6'), ('altro', 12, '60');"
+    "INSERT INTO Tesmi_Foto (Divisione, Classe, ListaGeneri, ListaSpecie, Ord, NomeFoto, Famiglia, Genere, AutoreFoto, DescrizioneFoto) VALUES"
+    " ('Div', 'Cl', 'zeta alba', '', 1, 'z1.jpg', 'Fam', 'zeta', NULL, NULL),"
+    " ('Div', 'Cl', 'zeta alba', '', 0, 'z0.jpg', 'Fam', 'zeta', 'A', ''),"
+    " ('Div', 'Cl', 'Erica carnea', '', 0, 'e0.jpg', 'Fam', 'Erica', 'B', 'd'),"
+    " ('Altra', 'Cl3', 'Genere dell''isola', '', 0, 'isola d''oro.jpg', 'Fam3', 'Genere dell''isola', 'C', 'e');"
+    "INSERT INTO Tesmi_Glossario VALUES ('foglia d''acqua', 's1', ''), ('Écotipo', 's2', 'eco.jpg'), ('Ala', 's3', NULL), ('ecotipo', 's4', '');";
+
+QByteArray impronta(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList colonna(const Recordset &r, int c)
+{
+    QStringList l;
+    for (int i = 0; i < r.RecordCount(); ++i) {
+        const QVariant &v = r.valore(i, c);
+        l << (v.isValid() ? v.toString() : QStringLiteral("<Null>"));
+    }
+    return l;
+}
+
+} // namespace
+
+class TestArchivio : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_file;   // a SQLite archive under a name of the old kind
+
+    std::shared_ptr<Archivio> apri() { return Archivio::apri(m_file); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("ArchivioTesmi.mdb"));
+        QVERIFY(scriviArchivioSQLite(m_file, schemaArchivio() + QString::fromUtf8(Dati)));
+    }
+
+    void formatoDalContenuto()
+    {
+        auto a = apri();
+        QCOMPARE(a->formato(), QStringLiteral("SQLite"));
+        QVERIFY(a->file().endsWith(QStringLiteral("/ArchivioTesmi.mdb")));
+    }
+
+    void ordineItalianoNullPrimi()
+    {
+        const Recordset r = apri()->esegui(QString::fromUtf8(Query::ListaPerGenere));
+        // Case-insensitive; an accent decides only between texts otherwise equal ("ecotipo", "Écotipo").
+        QCOMPARE(colonna(r, 0), (QStringList{QStringLiteral("<Null>"), QStringLiteral("Crataegus canina"),
+                                             QStringLiteral("crataegus caninax"), QStringLiteral("Érica bella"),
+                                             QStringLiteral("Erica carnea"), QStringLiteral("Genere dell'isola"),
+                                             QStringLiteral("zeta alba")}));
+        const Recordset g = apri()->esegui(QString::fromUtf8(Query::Glossario));
+        QCOMPARE(colonna(g, 0), (QStringList{QStringLiteral("Ala"), QStringLiteral("ecotipo"),
+                                             QStringLiteral("Écotipo"), QStringLiteral("foglia d'acqua")}));
+    }
+
+    void uguaglianzaSenzaMaiuscole_data()
+    {
+        QTest::addColumn<QString>("valore");
+        QTest::addColumn<QStringList>("attesi");
+        QTest::newRow("stesso testo") << "Crataegus" << QStringList{"Crataegus canina", "crataegus caninax"};
+        QTest::newRow("maiuscole diverse") << "CRATAEGUS" << QStringList{"Crataegus canina", "crataegus caninax"};
+        QTest::newRow("accento conta") << "Erica" << QStringList{"Erica carnea"};
+        QTest::newRow("accento conta 2") << "érica" << QStringList{"Érica bella"};
+        QTest::newRow("apostrofo") << "Genere dell'isola" << QStringList{"Genere dell'isola"};
+        QTest::newRow("nessuna riga") << "Rosa" << QStringList{};
+        QTest::newRow("vuoto non trova Null") << "" << QStringList{};
+    }
+    void uguaglianzaSenzaMaiuscole()
+    {
+        QFETCH(QString, valore);
+        QFETCH(QStringList, attesi);
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setRecordSource(Query::ListaPerGenereGenere, valore);
+        ado.Refresh();
+        QCOMPARE(colonna(ado.recordset(), 0), attesi);
+        QCOMPARE(ado.recordset().RecordCount(), attesi.size());
+    }
+
+    void fotoOrdinateEFiltrate()
+    {
+        auto a = apri();
+        const Recordset tutte = a->esegui(QString::fromUtf8(Query::FotoDivisione.prefisso) + "?" + Query::FotoDivisione.suffisso,
+                                          QStringLiteral("div"));
+        QCOMPARE(colonna(tutte, 5), (QStringList{"e0.jpg", "z0.jpg", "z1.jpg"}));
+        // SELECT * gives the columns in table order: the key third, the file name sixth.
+        QCOMPARE(tutte.colonne().at(2), QStringLiteral("ListaGeneri"));
+        QCOMPARE(tutte.colonne().at(5), QStringLiteral("NomeFoto"));
+        const Recordset principali = a->esegui(QString::fromUtf8(Query::FotoPrincipaliDivisione.prefisso) + "?"
+                                                   + Query::FotoPrincipaliDivisione.suffisso,
+                                               QStringLiteral("Div"));
+        QCOMPARE(colonna(principali, 5), (QStringList{"e0.jpg", "z0.jpg"}));
+        const Recordset nome = a->esegui(QString::fromUtf8(Query::FotoPerNome.prefisso) + "?", QStringLiteral("isola d'oro.jpg"));
+        QCOMPARE(nome.RecordCount(), 1);
+    }
+
+    void nullDistintoDalVuoto()
+    {
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setRecordSource(QString::fromUtf8(Query::Specie));
+        ado.Refresh();
+        Recordset &r = ado.recordset();
+        r.MoveFirst();
+        QVERIFY(!r.campo(QStringLiteral("ListaGeneri")).isValid());   // the Null key sorts first
+        QVERIFY(!r.campo(QStringLiteral("autore")).isValid());        // column names ignore case
+        int righe = 0;
+        QVariant autoreErica, autoreErica2;
+        for (; !r.fineRighe(); r.MoveNext(), ++righe) {
+            if (r.campo(QStringLiteral("Genere")).toString() == QStringLiteral("Erica"))
+                autoreErica = r.campo(QStringLiteral("Autore"));
+            if (r.campo(QStringLiteral("Genere")).toString() == QStringLiteral("Érica"))
+                autoreErica2 = r.campo(QStringLiteral("Autore"));
+        }
+        QCOMPARE(righe, 7);
+        QVERIFY(autoreErica.isValid());
+        QCOMPARE(autoreErica.toString(), QString());
+        QCOMPARE(testoOBlank(autoreErica), QString());
+        QVERIFY(!autoreErica2.isValid());
+        QCOMPARE(testoOBlank(autoreErica2), QStringLiteral(" "));
+        QVERIFY_THROWS_EXCEPTION(ErroreArchivio, r.MoveNext());
+        r.MoveLast();
+        QCOMPARE(r.posizione(), 6);
+        QVERIFY_THROWS_EXCEPTION(ErroreArchivio, r.campo(QStringLiteral("NonEsiste")));
+    }
+
+    void valoreNumericoLegatoComeTesto()
+    {
+        // The synonyms of species 6: its IDSpecie is a number, matched as text against IdValido.
+        auto a = apri();
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setRecordSource(Query::Sinonimi, QString::number(6));
+        ado.Refresh();
+        QCOMPARE(colonna(ado.recordset(), 0), (QStringList{"sinonimo a", "sinonimo b"}));
+        QCOMPARE(ado.RecordSource(), QStringLiteral("SELECT ListaGeneri From SASpecie where IdValido = '6' Order by ListaGeneri"));
+    }
+
+    void stringaConnessioneERecordSource()
+    {
+        QCOMPARE(DatiAdo::stringaConnessione(QStringLiteral("C:\\Tesmi\\ArchivioTesmi.mdb")),
+                 QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = C:\\Tesmi\\ArchivioTesmi.mdb;Persist Security Info=False"));
+        DatiAdo ado;
+        ado.setRecordSource(Query::SpeciePerListaGeneri, QStringLiteral("Genere dell'isola"));
+        QCOMPARE(ado.RecordSource(), QStringLiteral("SELECT * From Tesmi_Specie WHERE ListaGeneri = 'Genere dell'isola'"));
+    }
+
+    void percorsoConBarreRovesciate()
+    {
+        // The windows form the path with backslashes, doubled after a root folder.
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(m_dir.path().replace('/', '\\') + "\\\\ArchivioTesmi.mdb");
+        ado.setRecordSource(QString::fromUtf8(Query::ListaPerSpecie));
+        QSignalSpy spia(&ado, &DatiAdo::aggiornato);
+        ado.Refresh();
+        QCOMPARE(spia.count(), 1);
+        QCOMPARE(ado.recordset().RecordCount(), 7);
+    }
+
+    void unaSolaCopiaPerFile()
+    {
+        auto a = apri();
+        auto b = Archivio::apri(m_dir.path() + "\\ArchivioTesmi.mdb");
+        QCOMPARE(a.get(), b.get());
+    }
+
+    void nessunaScansioneCompleta()
+    {
+        // Each filtered query is answered from an index in its own order: no full scan, no sort.
+        const QueryConValore filtrate[] = {
+            Query::ListaPerGenereDivisione, Query::ListaPerGenereClasse, Query::ListaPerGenereFamiglia,
+            Query::ListaPerGenereGenere, Query::ListaPerSpecieDivisione, Query::ListaPerSpecieClasse,
+            Query::ListaPerSpecieFamiglia, Query::ListaPerSpecieGenere, Query::FotoDivisione, Query::FotoClasse,
+            Query::FotoFamiglia, Query::FotoGenere, Query::FotoPrincipaliDivisione, Query::FotoPrincipaliClasse,
+            Query::FotoPrincipaliFamiglia, Query::FotoPrincipaliGenere, Query::SpeciePerListaGeneri,
+            Query::SpeciePerListaSpecie, Query::FotoPerNome, Query::Sinonimi, Query::SpecieDellaFoto,
+            Query::FotoArchivioPerNome};
+        auto a = apri();
+        for (const QueryConValore &q : filtrate) {
+            const QString sql = QString::fromUtf8(q.prefisso) + "?" + q.suffisso;
+            const Recordset piano = a->esegui("EXPLAIN QUERY PLAN " + sql, QStringLiteral("x"));
+            const QString testo = colonna(piano, 3).join(" | ");
+            QVERIFY2(testo.contains("USING") && !testo.contains("TEMP B-TREE"), qPrintable(sql + " -> " + testo));
+            QVERIFY2(!testo.contains(QRegularExpression("SCAN \\w+$")) && !testo.contains(QRegularExpression("SCAN \\w+ \\|")),
+                     qPrintable(sql + " -> " + testo));
+        }
+    }
+
+    void archivioGuasto_data()
+    {
+        QTest::addColumn<QByteArray>("contenuto");
+        QTest::addColumn<QString>("parola");
+        QTest::newRow("vuoto") << QByteArray() << "vuoto";
+        QTest::newRow("byte a caso") << QByteArray("\x13\x37 non sono un archivio, solo parole a caso", 44) << "non è un archivio";
+        QByteArray sqliteTroncato;
+        {
+            QFile f(m_file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            sqliteTroncato = f.read(1500);
+        }
+        QTest::newRow("SQLite troncato") << sqliteTroncato << "ArchivioTesmi.mdb";
+        QByteArray jetTroncato(300, '\0');
+        jetTroncato.replace(4, 15, "Standard Jet DB");
+        jetTroncato[0x14] = 1;
+        QTest::newRow("Access troncato") << jetTroncato << "ArchivioTesmi.mdb";
+    }
+    void archivioGuasto()
+    {
+        QFETCH(QByteArray, contenuto);
+        QFETCH(QString, parola);
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+        f.close();
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(d.path() + "\\ArchivioTesmi.mdb");
+        ado.setRecordSource(QString::fromUtf8(Query::Generi));
+        try {
+            ado.Refresh();
+            QFAIL("nessun errore");
+        } catch (const ErroreArchivio &e) {
+            QVERIFY2(e.messaggio().contains(parola), qPrintable(e.messaggio()));
+            QVERIFY2(e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+        }
+        QCOMPARE(ado.recordset().RecordCount(), 0);
+    }
+
+    void fileMancanteOCartella()
+    {
+        QTemporaryDir d;
+        try {
+            Archivio::apri(d.path() + "\\ArchivioTesmi.mdb");
+            QFAIL("nessun errore");
+        } catch (const ErroreArchivio &e) {
+            QVERIFY2(e.messaggio().contains("non esiste") && e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+        }
+        QVERIFY(QDir(d.path()).mkdir("ArchivioTesmi.mdb"));
+        try {
+            Archivio::apri(d.path() + "\\ArchivioTesmi.mdb");
+            QFAIL("nessun errore");
+        } catch (const ErroreArchivio &e) {
+            QVERIFY2(e.messaggio().contains("cartella"), qPrintable(e.messaggio()));
+        }
+    }
+
+    void tabellaOColonnaMancante_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("nomi");
+        QTest::newRow("tabella") << "CREATE TABLE Tesmi_Specie (ListaGeneri TEXT);" << QString::fromUtf8(Query::Foto)
+                                 << QStringList{"Tesmi_Foto", "manca la tabella"};
+        QTest::newRow("colonna") << "CREATE TABLE Tesmi_Generi (IDSAGenere, Divisione, Classe, Famiglia);"
+                                 << QString::fromUtf8(Query::Generi) << QStringList{"Tesmi_Generi", "Genere", "colonna"};
+        QTest::newRow("colonna filtro") << "CREATE TABLE Tesmi_Foto (ListaGeneri, NomeFoto);"
+                                        << QString::fromUtf8(Query::FotoGenere.prefisso) + "?" + Query::FotoGenere.suffisso
+                                        << QStringList{"Tesmi_Foto", "«Genere»"};
+    }
+    void tabellaOColonnaMancante()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, nomi);
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(scriviArchivioSQLite(file, script));
+        auto a = Archivio::apri(file);
+        try {
+            a->esegui(sql, sql.contains('?') ? std::optional<QString>(QStringLiteral("x")) : std::nullopt);
+            QFAIL("nessun errore");
+        } catch (const ErroreArchivio &e) {
+            for (const QString &n : nomi)
+                QVERIFY2(e.messaggio().contains(n), qPrintable(e.messaggio()));
+            QVERIFY2(e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+        }
+    }
+
+    void fileIntattoDopoLUso()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + QString::fromUtf8(Dati)));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        const QDateTime vecchia = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(vecchia, QFileDevice::FileModificationTime));
+        }
+        const QByteArray prima = impronta(file);
+        const QDateTime mtime = QFileInfo(file).lastModified();
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(file);
+        for (const char *q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario}) {
+            ado.setRecordSource(QString::fromUtf8(q));
+            ado.Refresh();
+        }
+        ado.setRecordSource(Query::SpeciePerListaGeneri, QStringLiteral("Erica carnea"));
+        ado.Refresh();
+        QCOMPARE(ado.recordset().RecordCount(), 1);
+        // The working copy refuses writes too.
+        QVERIFY_THROWS_EXCEPTION(ErroreArchivio, Archivio::apri(file)->esegui("DELETE FROM Tesmi_Specie"));
+        QCOMPARE(impronta(file), prima);
+        QCOMPARE(QFileInfo(file).lastModified(), mtime);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{"ArchivioTesmi.mdb"});
+    }
+};
+
+QTEST_APPLESS_MAIN(TestArchivio)
+#include "tst_archivio.moc"
