@@ -1,0 +1,200 @@
+#pragma once
+
+#include "finestra.h"
+
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+class Albero;
+class CasellaElenco;
+class DatiAdo;
+class Etichetta;
+class Griglia;
+class ImageBox;
+class ListaDati;
+class PulsanteGrafico;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QRadioButton;
+class QScrollBar;
+class SchedeTab;
+
+// The photographic atlas: systematic tree, species lists, species card, thumbnail pages and photo
+// viewer. One window; its handlers are spread over one file per concern:
+//   tesmi1.cpp            layout, start-up, Menu / Exit, information panel, tab press
+//   tesmi1_albero.cpp     the systematic tree and the node click
+//   tesmi1_pagine.cpp     the thumbnail page fill and its arrows
+//   tesmi1_miniature.cpp  hovering and clicking a thumbnail
+//   tesmi1_liste.cpp      the species lists, their options and the search
+//   tesmi1_scheda.cpp     the species card and the class picture
+//   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
+class Tesmi1 : public FinestraBase
+{
+    Q_OBJECT
+public:
+    Tesmi1();
+    ~Tesmi1() override;
+
+    // --- Controls, in the window's order of declaration ------------------------------------
+    // Window area.
+    ImageBox *FotoCorrente = nullptr;
+    ImageBox *FotoMax = nullptr;
+    ImageBox *FotoTmp = nullptr;
+    ImageBox *FotoSx = nullptr;
+    ImageBox *FotoDx = nullptr;
+    ImageBox *Mano = nullptr;
+    std::array<ImageBox *, 5> Smile{};
+    Etichetta *LabelNome = nullptr;
+    Etichetta *LabelSignificato = nullptr;
+    Etichetta *LabelAutoreFoto = nullptr;
+    Etichetta *LabelSinonimi = nullptr;
+    QComboBox *ListaSinonimi = nullptr;
+    Etichetta *LabelDescrizione = nullptr;
+    Etichetta *LabelDescrizioneFoto = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    Etichetta *LabelNomeMax = nullptr;
+    Etichetta *LabelAutoreFotoMax = nullptr;
+    Etichetta *LabelTitolo = nullptr;
+    Etichetta *LabelInfo = nullptr;
+    PulsanteGrafico *ComMenu = nullptr;
+    PulsanteGrafico *ComExit = nullptr;
+    SchedeTab *SSTab1 = nullptr;
+    CasellaElenco *ListaIni = nullptr;
+    Griglia *mshSASpecie = nullptr;
+
+    // Tab 0, "Suddivisione".
+    Etichetta *LabelAlbero = nullptr;
+    Etichetta *LabelSchema = nullptr;
+    Albero *Sistematica = nullptr;
+    Etichetta *Label12 = nullptr;
+    Etichetta *LabelNodo = nullptr;
+    Etichetta *LabelNomeNodo = nullptr;
+
+    // Tab 1, "Lista Specie".
+    QGroupBox *Frame1 = nullptr;
+    QRadioButton *Option1 = nullptr;
+    QRadioButton *Option2 = nullptr;
+    Etichetta *Label4 = nullptr;
+    Etichetta *NomiTot = nullptr;
+    Etichetta *LabelListaNomi = nullptr;
+    QLineEdit *Trova = nullptr;
+    Etichetta *Label3 = nullptr;
+    ListaDati *ListaSpecie_ord_Genere = nullptr;
+    ListaDati *ListaSpecie_ord_Specie = nullptr;
+    Etichetta *Label5 = nullptr;
+    ImageBox *Image1 = nullptr;
+    Etichetta *InfoListaSpecie = nullptr;
+
+    // Tab 2, "Lista Foto". Element 0 of both arrays exists but is never shown or filled.
+    std::array<ImageBox *, 19> Foto{};
+    std::array<Etichetta *, 19> LabelFoto{};
+    Etichetta *Label1 = nullptr;
+    Etichetta *LabelGenere = nullptr;
+    Etichetta *LabelNomeFoto = nullptr;
+    Etichetta *LabelTotFoto = nullptr;
+    ImageBox *Avanti = nullptr;
+    ImageBox *Indietro = nullptr;
+
+    // Tab 3, "Info".
+    Etichetta *InfoTitolo = nullptr;
+    Griglia *mshListaFotoCpl = nullptr;
+    Etichetta *Label9 = nullptr;
+    Griglia *mshListaFoto = nullptr;
+    ListaDati *ListaFoto = nullptr;
+    CasellaElenco *lstFotoSelezionate = nullptr;
+    Etichetta *Label10 = nullptr;
+    Griglia *mshListaSinonimi = nullptr;
+    Etichetta *Label11 = nullptr;
+    Griglia *MSHFlexSpecie = nullptr;
+    Etichetta *Label2 = nullptr;
+    Etichetta *Label8 = nullptr;
+    Etichetta *Label6 = nullptr;
+    Etichetta *Label7 = nullptr;
+
+    // The nine data views (hidden).
+    DatiAdo *adoSAGeneri = nullptr;
+    DatiAdo *adoSASpecie = nullptr;
+    DatiAdo *adoSpecie_ord_Genere = nullptr;
+    DatiAdo *adoSpecie_ord_Specie = nullptr;
+    DatiAdo *adoSAFotoTesmi = nullptr;
+    DatiAdo *adoListaFoto = nullptr;
+    DatiAdo *adoRecordSpecieSelezionata = nullptr;
+    DatiAdo *adoFotoSelezionata = nullptr;
+    DatiAdo *adoListaSinonimi = nullptr;
+
+    // --- State ------------------------------------------------------------------------------
+    int num_record_SAGeneri = 0;
+    int num_SAGeneri = 0;
+    // Values of the species on the card: text or Null (an invalid QVariant).
+    QVariant Genere, Specie, Autore, Significato, ValiditaNome, Com, DescrizioneSpecie, Atlante, Zubra;
+    QString Mivol;
+
+    // Tree state. IndiceNodo[r][l]: node index added by genus row r (1-based) at level l (1..4);
+    // sized to the genus table, with no fixed limit.
+    std::vector<std::array<int, 5>> IndiceNodo;
+    int NodoScelto = 0;
+    std::array<int, 5> UltimoNodo{};
+    double UltimoCodAlbDivisione = 0, UltimoCodAlbClasse = 0, UltimoCodAlbFamiglia = 0;
+    int UltimoCodAlbGenere = 0;
+    bool NuovoRamo = false;
+    int RecordGeneri = 0;
+
+    QString PercorsoDB;
+    QString CartellaTavole;
+
+    // Thumbnail pages and the photograph shown.
+    int InizioPagina = 0;
+    int FinePagina = 0;
+    int RigaFotoPuntata = 0;
+    QString ChiaveSpecie;
+    QString CriterioSpecie;
+    QString CriterioFoto;
+
+    // --- Procedures ---------------------------------------------------------------------------
+    void numero_records_adoSAFotoTesmi(int &numero_records);
+    void CreaAlbero();
+    void RiempiPaginaFoto();
+    void CompilaScheda();
+    void MostraCommestibilita();
+    void AdattaFoto();
+    void ImpostaVistaFoto();
+
+    // --- Handlers -------------------------------------------------------------------------------
+    void ComMenu_Click();
+    void ComExit_Click();
+    void Image1_MouseMove();
+    void InfoListaSpecie_MouseMove();
+    void SSTab1_MouseDown();
+    void Sistematica_NodeClick(int indice);
+    void Avanti_Click();
+    void Indietro_Click();
+    void Foto_MouseMove(int indice);
+    void Foto_Click(int indice);
+    void Option1_Click();
+    void Option2_Click();
+    void ListaSpecie_ord_Genere_Click();
+    void ListaSpecie_ord_Specie_Click();
+    void Trova_KeyDown(int keyCode);
+    void VScroll1_Change();
+    void FotoCorrente_MouseMove();
+    void FotoCorrente_Click();
+    void FotoMax_Click();
+    void FotoDx_Click();
+    void FotoSx_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    // Each concern connects its own controls' events; the constructor calls them in turn.
+    void collegaFinestra();     // tesmi1.cpp
+    void collegaAlbero();       // tesmi1_albero.cpp
+    void collegaPagine();       // tesmi1_pagine.cpp
+    void collegaMiniature();    // tesmi1_miniature.cpp
+    void collegaListe();        // tesmi1_liste.cpp
+    void collegaScheda();       // tesmi1_scheda.cpp
+    void collegaVisore();       // tesmi1_visore.cpp
+};
