@@ -144,13 +144,13 @@ QPixmap sfondoMenu()
         p.drawText(QRectF(240, 60, 760, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tesmi al PC"));
         p.setFont(Caratteri::font(QStringLiteral("Arial"), 16, false));
         p.setPen(Colori::terra);
-        p.drawText(QRectF(244, 160, 760, 30), Qt::AlignLeft | Qt::AlignVCenter,
+        p.drawText(QRectF(244, 222, 560, 30), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Atlante fotografico, morfologia e glossario delle piante"));
 
         // A large leaf and a flower to the right of the title.
-        foglia(p, QRectF(820, 210, 90, 200), Colori::verdeFoglia);
-        foglia(p, QRectF(880, 250, 70, 160), Colori::verdeChiaro.darker(115));
-        fiore(p, QRectF(760, 190, 110, 110), Colori::petalo, Colori::oro);
+        foglia(p, QRectF(840, 280, 90, 200), Colori::verdeFoglia);
+        foglia(p, QRectF(900, 320, 70, 160), Colori::verdeChiaro.darker(115));
+        fiore(p, QRectF(780, 262, 110, 110), Colori::petalo, Colori::oro);
 
         // A strip behind the credits so the yellow text reads well.
         p.setPen(Qt::NoPen);
