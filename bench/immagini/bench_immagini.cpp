@@ -1,0 +1,109 @@
+// How much the image box pays to show a picture, against the floor of decoding the same file
+// straight with Qt's reader: a page of 18 thumbnails, a fitted photograph, and reading a natural
+// size. Medians over several rounds; the shared cache is bypassed by using new sizes each round.
+#include "immagine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString scriviJpeg(const QString &dir, int i, QSize s)
+{
+    QImage img(s, QImage::Format_RGB32);
+    QPainter p(&img);
+    QRandomGenerator rng(quint32(i + 1));
+    p.fillRect(img.rect(), QColor::fromHsv(i * 37 % 360, 120, 200));
+    // Texture, so the file decodes like a photograph and not like a flat colour.
+    for (int k = 0; k < 4000; ++k) {
+        p.setPen(QColor::fromHsv(int(rng.bounded(360)), 150, int(rng.bounded(256))));
+        p.drawLine(int(rng.bounded(s.width())), int(rng.bounded(s.height())),
+                   int(rng.bounded(s.width())), int(rng.bounded(s.height())));
+    }
+    p.end();
+    const QString f = QStringLiteral("%1/foto_%2.jpg").arg(dir).arg(i);
+    img.save(f, "JPEG", 85);
+    return f;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double misura(const std::function<void(int)> &f, int giri)
+{
+    std::vector<double> t;
+    for (int g = 0; g < giri; ++g) {
+        QElapsedTimer timer;
+        timer.start();
+        f(g);
+        t.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return mediana(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const int giri = 7;
+
+    for (const QSize dimensione : {QSize(1600, 1200), QSize(4000, 3000)}) {
+        std::vector<QString> file;
+        for (int i = 0; i < 18; ++i)
+            file.push_back(scriviJpeg(dir.path(), i + dimensione.width(), dimensione));
+
+        // A page of 18 thumbnails of 1695 x 1215 twips (113 x 81 pixels).
+        const double pavimento = misura([&](int g) {
+            for (const auto &f : file) {
+                QImageReader r(f);
+                r.setScaledSize(QSize(113 + g, 81 + g));
+                (void)r.read();
+            }
+        }, giri);
+        const double pagina = misura([&](int g) {
+            for (const auto &f : file)
+                (void)ImageBox::decodifica(f, QSize(113 + g + giri, 81 + g + giri));
+        }, giri);
+        const double intera = misura([&](int) {
+            for (const auto &f : file) {
+                QImageReader r(f);
+                (void)r.read();
+            }
+        }, 3);
+
+        // Natural size from the header, against a full decode of the same file.
+        const double intestazione = misura([&](int) {
+            QSize s;
+            for (const auto &f : file)
+                ImageBox::leggiIntestazione(f, &s);
+        }, giri);
+
+        // The fitted photograph: 8500 x 6375 twips (567 x 425 pixels).
+        const double foto = misura([&](int g) { (void)ImageBox::decodifica(file[0], QSize(567 + g, 425 + g)); }, giri);
+        const double fotoPavimento = misura([&](int g) {
+            QImageReader r(file[0]);
+            r.setScaledSize(QSize(567 + g + giri, 425 + g + giri));
+            (void)r.read();
+        }, giri);
+
+        std::printf("%dx%d JPEG\n", dimensione.width(), dimensione.height());
+        std::printf("  page of 18 thumbnails: %.1f ms, floor (Qt reader, scaled) %.1f ms, ratio %.2f; full decode %.1f ms (%.1fx slower)\n",
+                    pagina, pavimento, pagina / pavimento, intera, intera / pagina);
+        std::printf("  natural size of 18 files from headers: %.2f ms (full decode %.1f ms)\n", intestazione, intera);
+        std::printf("  fitted photograph: %.1f ms, floor %.1f ms, ratio %.2f\n", foto, fotoPavimento, foto / fotoPavimento);
+    }
+    return 0;
+}
