@@ -1,0 +1,314 @@
+// Access archives, read through the helper process: the fixture against the figures it was written
+// from, damaged and incomplete files, a reader that crashes or hangs, and the file left untouched.
+
+#include "archive/archivio.h"
+#include "archive/dati_ado.h"
+#include "archive/errore_archivio.h"
+#include "archive/query.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Fixture = QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb");
+
+QStringList colonna(const Recordset &r, const QString &nome)
+{
+    QStringList l;
+    int c = r.colonne().indexOf(nome);
+    for (int i = 0; i < r.RecordCount(); ++i)
+        l << r.valore(i, c).toString();
+    return l;
+}
+
+QString sql(const QueryConValore &q)
+{
+    return QString::fromUtf8(q.prefisso) + QLatin1Char('?') + QString::fromUtf8(q.suffisso);
+}
+
+QString messaggioDi(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const ErroreArchivio &e) {
+        return e.messaggio();
+    }
+    return {};
+}
+
+QByteArray contenuto(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void scrivi(const QString &file, const QByteArray &dati, QFile::Permissions permessi = {})
+{
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(dati);
+    f.close();
+    if (permessi)
+        f.setPermissions(permessi);
+}
+
+} // namespace
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+    QJsonObject m_atteso;
+    std::shared_ptr<Archivio> m_archivio;
+
+private slots:
+    void initTestCase()
+    {
+        m_atteso = QJsonDocument::fromJson(contenuto(QStringLiteral(TESMI_TEST_DATI "/archivio-small.expected.json"))).object();
+        QVERIFY(!m_atteso.isEmpty());
+        m_archivio = Archivio::apri(Fixture);
+        QCOMPARE(m_archivio->formato(), QStringLiteral("Access (Jet 4)"));
+    }
+
+    void init()
+    {
+        Archivio::impostaLettoreAccess(QString());
+    }
+
+    void righePerTabella()
+    {
+        const QJsonObject conti = m_atteso.value("counts").toObject();
+        QCOMPARE(conti.size(), 6);
+        for (auto it = conti.begin(); it != conti.end(); ++it)
+            QCOMPARE(m_archivio->esegui("SELECT * From " + it.key()).RecordCount(), it.value().toInt());
+    }
+
+    void generiInOrdineDiQuery()
+    {
+        const Recordset r = m_archivio->esegui(QString::fromUtf8(Query::Generi));
+        const QJsonArray attese = m_atteso.value("genus_rows_in_query_order").toArray();
+        QCOMPARE(r.RecordCount(), attese.size());
+        const QStringList nomi{"IDSAGenere", "Divisione", "Classe", "Famiglia", "Genere",
+                               "CodAlbDivisione", "CodAlbClasse", "CodAlbFamiglia", "CodAlbGenere"};
+        for (int i = 0; i < attese.size(); ++i) {
+            const QJsonArray riga = attese.at(i).toArray();
+            for (int c = 0; c < nomi.size(); ++c) {
+                const QVariant v = r.valore(i, r.colonne().indexOf(nomi.at(c)));
+                const QJsonValue a = riga.at(c);
+                if (a.isNull())
+                    QVERIFY2(!v.isValid(), qPrintable(QString("riga %1 %2").arg(i).arg(nomi.at(c))));
+                else if (a.isDouble())
+                    QCOMPARE(v.toInt(), a.toInt());
+                else
+                    QCOMPARE(v.toString(), a.toString());
+            }
+        }
+    }
+
+    void listaGeneriOrdinata()
+    {
+        QStringList attese;
+        for (const QJsonValue &v : m_atteso.value("ListaGeneri_in_order").toArray())
+            attese << v.toString();
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(Fixture);
+        ado.setRecordSource(QString::fromUtf8(Query::ListaPerGenere));
+        ado.Refresh();
+        QCOMPARE(colonna(ado.recordset(), "ListaGeneri"), attese);
+    }
+
+    void specieEFotoPerGenere()
+    {
+        const QJsonObject generi = m_atteso.value("genera").toObject();
+        QVERIFY(!generi.isEmpty());
+        for (auto it = generi.begin(); it != generi.end(); ++it) {
+            QStringList specie, foto;
+            for (const QJsonValue &v : it.value().toObject().value("species").toArray())
+                specie << v.toString();
+            for (const QJsonValue &v : it.value().toObject().value("photos_by_ListaGeneri_Ord").toArray())
+                foto << v.toString();
+            QCOMPARE(colonna(m_archivio->esegui(sql(Query::ListaPerGenereGenere), it.key()), "ListaGeneri"), specie);
+            const Recordset f = m_archivio->esegui(sql(Query::FotoGenere), it.key());
+            QCOMPARE(f.colonne().at(2), QStringLiteral("ListaGeneri"));
+            QCOMPARE(f.colonne().at(5), QStringLiteral("NomeFoto"));
+            QCOMPARE(colonna(f, "NomeFoto"), foto);
+        }
+    }
+
+    void testiLunghiAccentiENull()
+    {
+        const QJsonObject casi = m_atteso.value("edge_cases").toObject();
+        auto specie = [&](const QString &chiave) {
+            Recordset r = m_archivio->esegui(sql(Query::SpeciePerListaGeneri), chiave);
+            r.MoveFirst();
+            return r;
+        };
+        QCOMPARE(specie(casi.value("description_800").toString()).campo("DescrizioneSpecie").toString().size(), 800);
+        const QString lunga = specie(casi.value("description_long_accents").toString()).campo("DescrizioneSpecie").toString();
+        QVERIFY2(lunga.size() > 800, qPrintable(QString::number(lunga.size())));
+        QVERIFY(lunga.contains(QStringLiteral("è")) && lunga.contains(QStringLiteral("città")));
+        const Recordset nulli = specie(casi.value("null_author_meaning_description").toString());
+        for (const char *c : {"Autore", "Significato", "DescrizioneSpecie"})
+            QVERIFY2(!nulli.campo(c).isValid(), c);
+        QVERIFY(nulli.campo("Com").isValid());   // "" for none: a value, not Null
+
+        // Inside the archive's SQL a key matches whatever its letter case; its twin stays apart.
+        const QJsonArray gemelli = casi.value("case_twin").toArray();
+        const Recordset gemello = specie(gemelli.at(0).toString().toUpper());
+        QCOMPARE(gemello.RecordCount(), 1);
+        QCOMPARE(gemello.campo("ListaGeneri").toString(), gemelli.at(0).toString());
+        QCOMPARE(specie(gemelli.at(1).toString()).campo("ListaGeneri").toString(), gemelli.at(1).toString());
+
+        const Recordset glossario = m_archivio->esegui(QString::fromUtf8(Query::Glossario));
+        const QStringList termini = colonna(glossario, "Nome");
+        for (const QString &t : {QStringLiteral("foglia d'acqua"), QStringLiteral("Écotipo"), QStringLiteral("Dell'ovario parete")})
+            QVERIFY2(termini.contains(t), qPrintable(t));
+
+        const Recordset foto = m_archivio->esegui(QString::fromUtf8(Query::Foto));
+        int autoriNull = 0, autoriVuoti = 0;
+        for (int i = 0; i < foto.RecordCount(); ++i) {
+            const QVariant a = foto.valore(i, foto.colonne().indexOf("AutoreFoto"));
+            autoriNull += !a.isValid();
+            autoriVuoti += a.isValid() && a.toString().isEmpty();
+        }
+        QVERIFY(autoriNull > 0);
+        QCOMPARE(autoriVuoti, 0);
+    }
+
+    void sinonimiEApostrofo()
+    {
+        const QJsonArray primo = m_atteso.value("edge_cases").toObject().value("first_synonym").toArray();
+        Recordset valida = m_archivio->esegui(sql(Query::SpeciePerListaGeneri), primo.at(1).toString());
+        valida.MoveFirst();
+        const QVariant id = valida.campo("IDSpecie");
+        QCOMPARE(id.typeId(), int(QMetaType::Int));   // numbers keep their type
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(Fixture);
+        ado.setRecordSource(Query::Sinonimi, QString::number(id.toInt()));
+        ado.Refresh();
+        QVERIFY(colonna(ado.recordset(), "ListaGeneri").contains(primo.at(0).toString()));
+
+        Recordset apostrofo = m_archivio->esegui("SELECT * From Tesmi_Glossario WHERE Nome = ?", QStringLiteral("FOGLIA D'ACQUA"));
+        QCOMPARE(apostrofo.RecordCount(), 1);
+    }
+
+    void archivioIntatto()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(QFile::copy(Fixture, file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-10), QFileDevice::FileModificationTime));
+        }
+        const QByteArray prima = QCryptographicHash::hash(contenuto(file), QCryptographicHash::Sha256);
+        const QDateTime mtime = QFileInfo(file).lastModified();
+        auto a = Archivio::apri(d.path() + "\\ArchivioTesmi.mdb");
+        for (const char *q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario})
+            a->esegui(QString::fromUtf8(q));
+        a->esegui(sql(Query::FotoPrincipaliDivisione), "Bryophyta");
+        QCOMPARE(QCryptographicHash::hash(contenuto(file), QCryptographicHash::Sha256), prima);
+        QCOMPARE(QFileInfo(file).lastModified(), mtime);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ArchivioTesmi.mdb"});
+    }
+
+    void accessTroncato_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::newRow("a metà pagina") << 200000;
+        QTest::newRow("a fine pagina, righe perse") << 50 * 4096;
+        QTest::newRow("solo l'inizio") << 10 * 4096;
+    }
+    void accessTroncato()
+    {
+        QFETCH(int, byte);
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        scrivi(file, contenuto(Fixture).left(byte));
+        const QString m = messaggioDi([&] { Archivio::apri(file); });
+        QVERIFY2(m.contains("ArchivioTesmi.mdb") && (m.contains("danneggiato") || m.contains("incompleto")), qPrintable(m));
+    }
+
+    void accessSenzaTabellaOColonna()
+    {
+        // The fixture with one table and one column renamed in its definitions.
+        QByteArray dati = contenuto(Fixture);
+        for (auto [da, a] : {std::pair{"Tesmi_Glossario", "Tesmi_Glossarix"}, std::pair{"IdValido", "IdValidX"}}) {
+            const QByteArray vecchio(reinterpret_cast<const char *>(QString::fromLatin1(da).utf16()), qsizetype(strlen(da)) * 2);
+            const QByteArray nuovo(reinterpret_cast<const char *>(QString::fromLatin1(a).utf16()), qsizetype(strlen(a)) * 2);
+            QCOMPARE(dati.count(vecchio), 1);
+            dati.replace(vecchio, nuovo);
+        }
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        scrivi(file, dati);
+        auto a = Archivio::apri(file);
+        QCOMPARE(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount(), 81);
+        const QString tabella = messaggioDi([&] { a->esegui(QString::fromUtf8(Query::Glossario)); });
+        QVERIFY2(tabella.contains("manca la tabella «Tesmi_Glossario»") && tabella.contains("ArchivioTesmi.mdb"), qPrintable(tabella));
+        const QString col = messaggioDi([&] { a->esegui(sql(Query::Sinonimi), "1"); });
+        QVERIFY2(col.contains("«SASpecie»") && col.contains("«IdValido»"), qPrintable(col));
+    }
+
+    void lettoreCheSiBloccaOCrolla_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("parola");
+        QTest::newRow("crollo") << "kill -SEGV $$" << "anomalo";
+        QTest::newRow("ciclo senza fine") << "while :; do :; done" << "tempo massimo";
+        QTest::newRow("attesa senza fine") << "exec sleep 600" << "tempo massimo";
+        QTest::newRow("errore con messaggio") << "echo 'avviso della libreria' >&2; echo 'la tabella «X» è danneggiata' >&2; exit 4"
+                                              << "la tabella «X» è danneggiata";
+        QTest::newRow("uscita non valida") << "echo non sono un database; exit 0" << "dati validi";
+    }
+    void lettoreCheSiBloccaOCrolla()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, parola);
+        QTemporaryDir d;
+        const QString lettore = d.filePath("lettore.sh");
+        scrivi(lettore, "#!/bin/sh\n" + script.toUtf8() + "\n", QFile::ReadOwner | QFile::ExeOwner);
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(QFile::copy(Fixture, file));
+        Archivio::impostaLettoreAccess(lettore, 1500);
+        QElapsedTimer t;
+        t.start();
+        const QString m = messaggioDi([&] { Archivio::apri(file); });
+        QVERIFY2(m.contains(parola) && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+        QVERIFY2(t.elapsed() < 20000, "il lettore bloccato non è stato fermato");
+    }
+
+    void memoriaEsaurita()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(QFile::copy(Fixture, file));
+        Archivio::impostaLettoreAccess(QString(), 60000, 8 * 1024 * 1024);
+        const QString m = messaggioDi([&] { Archivio::apri(file); });
+        QVERIFY2(m.contains("ArchivioTesmi.mdb") && m.contains("non si può leggere") + m.contains("anomalo"), qPrintable(m));
+    }
+
+    void lettoreMancante()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(QFile::copy(Fixture, file));
+        Archivio::impostaLettoreAccess(d.filePath("non-esiste"));
+        const QString m = messaggioDi([&] { Archivio::apri(file); });
+        QVERIFY2(m.contains("tesmi-mdb2sqlite") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestAccess)
+#include "tst_access.moc"
