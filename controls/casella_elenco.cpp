@@ -1,0 +1,64 @@
+#include "casella_elenco.h"
+
+#include <stdexcept>
+#include <string>
+
+CasellaElenco::CasellaElenco(QWidget *parent, const QString &nome) : QListWidget(parent)
+{
+    setObjectName(nome);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { emit Click(row(it)); });
+}
+
+void CasellaElenco::Clear()
+{
+    clear();
+    m_topIndex = 0;
+}
+
+void CasellaElenco::AddItem(const QString &testo)
+{
+    addItem(testo);
+}
+
+QString CasellaElenco::List(int indice) const
+{
+    if (indice < 0)
+        throw std::out_of_range("indice " + std::to_string(indice) + " non valido nell'elenco " + objectName().toStdString());
+    const QListWidgetItem *it = item(indice);
+    return it ? it->text() : QString();
+}
+
+int CasellaElenco::ListIndex() const
+{
+    const QList<QListWidgetItem *> scelti = selectedItems();
+    return scelti.isEmpty() ? -1 : row(scelti.first());
+}
+
+void CasellaElenco::setListIndex(int indice)
+{
+    if (indice < -1 || indice >= count())
+        throw std::out_of_range("indice " + std::to_string(indice) + " non valido nell'elenco " + objectName().toStdString());
+    if (indice == -1) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(indice);
+    item(indice)->setSelected(true);
+    emit Click(indice);
+}
+
+int CasellaElenco::TopIndex() const
+{
+    return m_topIndex < count() ? m_topIndex : (count() > 0 ? count() - 1 : 0);
+}
+
+void CasellaElenco::setTopIndex(int indice)
+{
+    if (indice < 0 || (indice >= count() && count() > 0))
+        throw std::out_of_range("indice " + std::to_string(indice) + " non valido nell'elenco " + objectName().toStdString());
+    m_topIndex = indice;
+    if (QListWidgetItem *it = item(indice))
+        scrollToItem(it, QAbstractItemView::PositionAtTop);
+}
