@@ -26,12 +26,14 @@ namespace {
 // thumbnails must not list the photographs folder eighteen times.
 struct Elenco
 {
+    bool letto = false;
     QDateTime modificato;
     QHash<QString, QString> perMinuscole;   // lower-case name -> name on disk (first found)
 };
 
 QMutex mutexElenchi;
 QHash<QString, Elenco> elenchi;
+int elenchiLetti = 0;
 
 QStringList componenti(const QString &testo)
 {
@@ -54,9 +56,11 @@ std::optional<QString> voce(const QString &cartella, const QString &nome, bool c
     QMutexLocker lock(&mutexElenchi);
     Elenco &e = elenchi[cartella];
     const QDateTime modificato = infoCartella.lastModified();
-    if (e.perMinuscole.isEmpty() || e.modificato != modificato) {
+    if (!e.letto || e.modificato != modificato) {
         e.perMinuscole.clear();
+        e.letto = true;
         e.modificato = modificato;
+        ++elenchiLetti;
         const QStringList nomi = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QString &n : nomi)
             e.perMinuscole.insert(n.toLower(), n);   // QDir lists in name order: the first wins
@@ -92,13 +96,13 @@ std::optional<QString> cartellaSuDisco(const QString &testo)
     return QDir::cleanPath(corrente);
 }
 
-bool nomeFuoriCartella(const QStringList &parti, const QString &nome)
+bool nomeFuoriCartella(const QStringList &parti)
 {
-    // A drive letter ("C:..."), or a ".." that climbs above the folder.
-    if (nome.size() >= 2 && nome.at(1) == QLatin1Char(':') && nome.at(0).isLetter())
-        return true;
+    // A drive letter ("C:...", also after a separator), or a ".." that climbs above the folder.
     int profondita = 0;
     for (const QString &p : parti) {
+        if (p.size() >= 2 && p.at(1) == QLatin1Char(':') && p.at(0).isLetter())
+            return true;
         if (p == QLatin1String("..")) {
             if (--profondita < 0) return true;
         } else if (p != QLatin1String(".")) {
@@ -113,7 +117,7 @@ bool nomeFuoriCartella(const QStringList &parti, const QString &nome)
 std::optional<QString> risolvi(const QString &cartella, const QString &nome)
 {
     const QStringList parti = componenti(nome);
-    if (parti.isEmpty() || nomeFuoriCartella(parti, nome))
+    if (parti.isEmpty() || nomeFuoriCartella(parti))
         return std::nullopt;
     auto dir = cartellaSuDisco(cartella);
     if (!dir)
@@ -146,6 +150,12 @@ void dimenticaElenchi()
 {
     QMutexLocker lock(&mutexElenchi);
     elenchi.clear();
+}
+
+int elenchiLettiFinora()
+{
+    QMutexLocker lock(&mutexElenchi);
+    return elenchiLetti;
 }
 
 } // namespace Percorsi
