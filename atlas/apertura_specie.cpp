@@ -1,0 +1,76 @@
+#include "apertura_specie.h"
+
+#include "tesmi1.h"
+
+#include "etichetta.h"
+#include "immagine.h"
+#include "twips.h"
+#include "app/tesmi_mod.h"
+#include "archive/dati_ado.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <stdexcept>
+
+namespace AperturaSpecie {
+
+qint16 a16(int n)
+{
+    if (n < -32768 || n > 32767)
+        throw std::overflow_error(QStringLiteral("Troppe righe nell'elenco delle foto: %1 (al massimo 32767).")
+                                      .arg(n).toStdString());
+    return qint16(n);
+}
+
+bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
+{
+    if (box->LoadPicture(TesmiMod::PercorsoFoto, nome))
+        return true;
+    if (!box->LoadPicture(TesmiMod::PercorsoFoto, NonDisponibile) && !conservaSeManca)
+        box->clearPicture();
+    return false;
+}
+
+void caricaNonDisponibile(ImageBox *box, const QString &nome)
+{
+    if (!box->LoadPicture(TesmiMod::PercorsoFoto, nome))
+        box->clearPicture();
+}
+
+QString autoreFoto(const DatiAdo *dati)
+{
+    const Recordset &rs = dati->recordset();
+    if (rs.fineRighe())
+        return QStringLiteral(" ");
+    return testoOBlank(rs.campo(QStringLiteral("AutoreFoto")));
+}
+
+void mostraSpecieAssente(Tesmi1 &w, const QString &chiave)
+{
+    w.Genere = w.Specie = w.Autore = w.Significato = w.ValiditaNome = QVariant();
+    w.DescrizioneSpecie = w.Atlante = w.Zubra = QVariant();
+    w.Com = QString();
+    w.Mivol = QString();
+
+    w.LabelNome->setCaption(chiave);
+    w.LabelSignificato->setCaption(QString());
+    w.LabelDescrizioneFoto->setCaption(QString());
+    w.LabelDescrizioneFoto->hide();
+    w.LabelDescrizione->setCaption(QStringLiteral("La specie \u00AB%1\u00BB non \u00E8 presente nell'archivio.").arg(chiave));
+    Twips::setHeight(w.LabelDescrizione, 3015);
+    Twips::setTop(w.LabelDescrizione, 7320);
+    w.LabelDescrizione->show();
+    w.ListaSinonimi->clear();
+    w.ListaSinonimi->hide();
+    w.LabelSinonimi->hide();
+    w.VScroll1->hide();
+    // No class is known, so no class picture: the previous species' would mislead.
+    w.Smile[0]->hide();
+
+    w.FotoDx->hide();
+    w.FotoSx->hide();
+    caricaNonDisponibile(w.FotoCorrente, NonDisponibile);
+    w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
+}
+
+} // namespace AperturaSpecie

@@ -1,0 +1,200 @@
+// The species lists: the two orders, the search box, and choosing a species from a list.
+
+#include "tesmi1.h"
+
+#include "apertura_specie.h"
+#include "casella_elenco.h"
+#include "etichetta.h"
+#include "immagine.h"
+#include "lista_dati.h"
+#include "messaggi.h"
+#include "app/procedure_mfg.h"
+#include "app/tesmi_mod.h"
+#include "archive/dati_ado.h"
+#include "archive/errore_archivio.h"
+#include "archive/query.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int TastoInvio = 13;
+
+// The species row for `valore`, or false when the archive holds none (the card then says so).
+bool apriSpecie(DatiAdo *dati, const QueryConValore &query, const QString &valore)
+{
+    dati->setRecordSource(query, valore);
+    dati->Refresh();
+    if (dati->recordset().RecordCount() == 0)
+        return false;
+    dati->recordset().MoveFirst();
+    return true;
+}
+
+bool sinonimo(const Recordset &rs)
+{
+    return testo(rs.campo(QStringLiteral("Sin"))) == QLatin1String("SIN");
+}
+
+QString nomeValido(const Recordset &rs)
+{
+    return testo(rs.campo(QStringLiteral("GenereValido"))) + QLatin1Char(' ')
+        + testo(rs.campo(QStringLiteral("SpecieValida")));
+}
+
+} // namespace
+
+void Tesmi1::collegaListe()
+{
+    connect(Option1, &QRadioButton::clicked, this, [this] { gestore([this] { Option1_Click(); }); });
+    connect(Option2, &QRadioButton::clicked, this, [this] { gestore([this] { Option2_Click(); }); });
+    connect(ListaSpecie_ord_Genere, &ListaDati::Click, this,
+            [this] { gestore([this] { ListaSpecie_ord_Genere_Click(); }); });
+    connect(ListaSpecie_ord_Specie, &ListaDati::Click, this,
+            [this] { gestore([this] { ListaSpecie_ord_Specie_Click(); }); });
+    // Only Enter searches; every other key is the text box's own.
+    connect(Trova, &QLineEdit::returnPressed, this, [this] { gestore([this] { Trova_KeyDown(TastoInvio); }); });
+}
+
+void Tesmi1::Option1_Click()
+{
+    ListaSpecie_ord_Specie->hide();
+    ListaSpecie_ord_Genere->show();
+}
+
+void Tesmi1::Option2_Click()
+{
+    ListaSpecie_ord_Genere->hide();
+    ListaSpecie_ord_Specie->show();
+}
+
+void Tesmi1::ListaSpecie_ord_Genere_Click()
+{
+    const QString t = ListaSpecie_ord_Genere->Text();
+    QString chiave = t;
+    if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, t)) {
+        AperturaSpecie::mostraSpecieAssente(*this, t);
+        return;
+    }
+    // A synonym stands for its valid species: from here on the window works with that one.
+    if (sinonimo(adoRecordSpecieSelezionata->recordset())) {
+        chiave = nomeValido(adoRecordSpecieSelezionata->recordset());
+        if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, chiave)) {
+            AperturaSpecie::mostraSpecieAssente(*this, chiave);
+            return;
+        }
+    }
+
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
+                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
+
+    if (TesmiMod::num_FotoSelezionate == 0) {
+        FotoDx->hide();
+        FotoSx->hide();
+        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibileGenere);
+        LabelAutoreFoto->setCaption(QStringLiteral(" "));
+        CompilaScheda();
+        AdattaFoto();
+        return;
+    }
+
+    FotoDx->show();
+    FotoSx->hide();
+    TesmiMod::indice_FotoSelezionata = 0;
+    lstFotoSelezionate->setListIndex(0);
+    const QString prima = lstFotoSelezionate->List(0);
+    AperturaSpecie::caricaFoto(FotoTmp, prima, true);
+    AperturaSpecie::caricaFoto(FotoCorrente, prima);
+    CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
+
+    // From the photograph's record on, a step that fails does not stop the next ones: the author
+    // is then left blank and the card and the fit are still made. What failed is told once the
+    // steps have run.
+    std::optional<QString> errore;
+    const auto passo = [&errore](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const ErroreArchivio &e) {
+            if (!errore)
+                errore = e.messaggio();
+        }
+    };
+    bool recordLetto = false;
+    passo([&] {
+        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, prima);
+        adoFotoSelezionata->Refresh();
+        recordLetto = true;
+    });
+    LabelAutoreFoto->setCaption(QStringLiteral(" "));
+    if (recordLetto)
+        passo([&] { LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata)); });
+    passo([&] { CompilaScheda(); });
+    passo([&] { AdattaFoto(); });
+    if (errore)
+        MsgBox(*errore, QString::fromLatin1(Messaggi::TitoloErrore));
+}
+
+void Tesmi1::ListaSpecie_ord_Specie_Click()
+{
+    const QString t = ListaSpecie_ord_Specie->Text();
+    if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaSpecie, t)) {
+        AperturaSpecie::mostraSpecieAssente(*this, t);
+        return;
+    }
+    QString chiave;
+    if (sinonimo(adoRecordSpecieSelezionata->recordset())) {
+        chiave = nomeValido(adoRecordSpecieSelezionata->recordset());
+        if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, chiave)) {
+            AperturaSpecie::mostraSpecieAssente(*this, chiave);
+            return;
+        }
+    } else {
+        const Recordset &rs = adoRecordSpecieSelezionata->recordset();
+        chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
+    }
+
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
+                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
+
+    if (TesmiMod::num_FotoSelezionate == 0) {
+        FotoDx->hide();
+        FotoSx->hide();
+        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
+        LabelAutoreFoto->setCaption(QStringLiteral(" "));
+    } else {
+        FotoDx->show();
+        FotoSx->hide();
+        TesmiMod::indice_FotoSelezionata = 0;
+        lstFotoSelezionate->setListIndex(0);
+        const QString prima = lstFotoSelezionate->List(0);
+        AperturaSpecie::caricaFoto(FotoTmp, prima, true);
+        AperturaSpecie::caricaFoto(FotoCorrente, prima);
+        CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
+        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, prima);
+        adoFotoSelezionata->Refresh();
+        LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
+    }
+    CompilaScheda();
+    AdattaFoto();
+}
+
+void Tesmi1::Trova_KeyDown(int keyCode)
+{
+    if (keyCode != TastoInvio)
+        return;
+    const QString s = Trova->text().toUpper();
+    const qsizetype n = Trova->text().size();
+    ListaDati *lista = ListaSpecie_ord_Genere->isHidden() ? ListaSpecie_ord_Specie : ListaSpecie_ord_Genere;
+    // Only the first visible entry moves: nothing is selected and no species is chosen.
+    for (int i = 0; i < lista->ListCount(); ++i) {
+        if (lista->List(i).left(n).toUpper() == s) {
+            lista->setTopIndex(i);
+            return;
+        }
+    }
+}

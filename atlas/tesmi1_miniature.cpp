@@ -1,0 +1,86 @@
+// Hovering and clicking a thumbnail of the "Lista Foto" page.
+
+#include "tesmi1.h"
+
+#include "apertura_specie.h"
+#include "casella_elenco.h"
+#include "etichetta.h"
+#include "griglia.h"
+#include "immagine.h"
+#include "app/procedure_mfg.h"
+#include "app/tesmi_mod.h"
+#include "archive/dati_ado.h"
+#include "archive/query.h"
+
+namespace {
+
+// Column of the species key in the photo grids (the third of the photo table).
+constexpr int ColonnaChiave = 2;
+
+} // namespace
+
+void Tesmi1::collegaMiniature()
+{
+    for (int k = 1; k <= 18; ++k) {
+        connect(Foto[size_t(k)], &ImageBox::mouseMove, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
+        connect(Foto[size_t(k)], &ImageBox::click, this, [this](int i) { gestore([this, i] { Foto_Click(i); }); });
+    }
+}
+
+void Tesmi1::Foto_MouseMove(int indice)
+{
+    RigaFotoPuntata = InizioPagina + indice;
+    mshListaFoto->setRow(RigaFotoPuntata);
+    mshListaFoto->setCol(ColonnaChiave);
+    LabelNomeFoto->setCaption(QString::number(RigaFotoPuntata) + QStringLiteral(" = ") + mshListaFoto->Text());
+}
+
+void Tesmi1::Foto_Click(int indice)
+{
+    // The row is the one the mouse over this thumbnail records. A click that comes with no mouse
+    // move before it (keyboard, touch) must not open the row of a thumbnail pointed at earlier,
+    // so the clicked thumbnail's own row is taken: the same row a move over it records.
+    RigaFotoPuntata = InizioPagina + indice;
+
+    mshListaFoto->setRow(RigaFotoPuntata);
+    mshListaFoto->setCol(ColonnaChiave);
+    ChiaveSpecie = mshListaFoto->Text();
+
+    // A photograph whose species the archive lacks changes nothing but the card, which says so.
+    CriterioSpecie = QLatin1Char('\'') + ChiaveSpecie + QLatin1Char('\'');
+    adoRecordSpecieSelezionata->setRecordSource(Query::SpecieDellaFoto, ChiaveSpecie);
+    adoRecordSpecieSelezionata->Refresh();
+    if (adoRecordSpecieSelezionata->recordset().RecordCount() == 0) {
+        AperturaSpecie::mostraSpecieAssente(*this, ChiaveSpecie);
+        return;
+    }
+    adoRecordSpecieSelezionata->recordset().MoveFirst();
+
+    ProcedureMFG::ElencaFoto(ChiaveSpecie, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
+                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
+
+    QString prima;
+    if (TesmiMod::num_FotoSelezionate == 0) {
+        FotoDx->hide();
+        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
+        LabelAutoreFoto->setCaption(QStringLiteral(" "));
+    } else {
+        FotoDx->show();
+        TesmiMod::indice_FotoSelezionata = 0;
+        lstFotoSelezionate->setListIndex(0);
+        prima = lstFotoSelezionate->List(0);
+        AperturaSpecie::caricaFoto(FotoTmp, prima, true);
+        AperturaSpecie::caricaFoto(FotoCorrente, prima);
+    }
+    FotoSx->hide();
+
+    if (TesmiMod::num_FotoSelezionate > 0) {
+        CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
+        adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, prima);
+        adoFotoSelezionata->Refresh();
+        LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
+    }
+    CompilaScheda();
+    AdattaFoto();
+}
