@@ -1,0 +1,54 @@
+#pragma once
+
+#include "finestra.h"
+
+#include <QString>
+#include <array>
+
+class CasellaElenco;
+class DatiAdo;
+class Etichetta;
+class Griglia;
+class ImageBox;
+class PulsanteGrafico;
+
+// The glossary: the terms in alphabetical order on the left page, a letter column that scrolls the
+// list to an initial, and the chosen term with its meaning and picture on the right page. It is
+// loaded once and only hidden by "Menu", so a later visit finds it as it was left.
+class Glossario : public FinestraBase
+{
+    Q_OBJECT
+public:
+    Glossario();
+
+    // The letters, element 0 to element 20: the alphabet without J, K, W, X and Y.
+    static constexpr int NumeroLettere = 21;
+    static const char *const Lettere[NumeroLettere];
+
+    Etichetta *Label2 = nullptr;
+    CasellaElenco *Lista = nullptr;
+    std::array<Etichetta *, NumeroLettere> AlfaGlo{};
+    Etichetta *TitoloGlo = nullptr;
+    Etichetta *TestoGlo = nullptr;
+    ImageBox *FotoGlo = nullptr;
+    PulsanteGrafico *ComMenu = nullptr;
+    PulsanteGrafico *ComExit = nullptr;
+    DatiAdo *adoGlossario = nullptr;
+    Griglia *mshGlossario = nullptr;
+
+    // The picture file name of the term shown.
+    QString NomeFotoGlossario;
+
+    // Whether a term begins with the letter: its first character, upper-cased, is the letter.
+    // An empty term has no first character and begins with no letter.
+    static bool iniziaCon(const QString &termine, const QString &lettera);
+
+protected:
+    void Form_Load() override;
+
+private:
+    void AlfaGlo_Click(int indice);
+    void Lista_Click(int r);
+    void ComMenu_Click();
+    void ComExit_Click();
+};
