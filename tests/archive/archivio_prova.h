@@ -16,7 +16,7 @@ inline bool scriviArchivioSQLite(const QString &percorso, const QString &script)
     if (sqlite3_open(percorso.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
     char *msg = nullptr;
-    const int rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &msg);
+    const int rc = sqlite3_exec(db, ("BEGIN;" + script + ";COMMIT;").toUtf8().constData(), nullptr, nullptr, &msg);
     if (rc != SQLITE_OK)
         qWarning("script: %s", msg);
     sqlite3_free(msg);
