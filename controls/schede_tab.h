@@ -9,7 +9,13 @@ class SchedeTab : public QTabWidget
 {
     Q_OBJECT
 public:
-    SchedeTab(QWidget *parent, const QString &nome) : QTabWidget(parent) { setObjectName(nome); }
+    SchedeTab(QWidget *parent, const QString &nome) : QTabWidget(parent)
+    {
+        setObjectName(nome);
+        // The tab strip keeps left presses for itself (other buttons reach the control): watch them,
+        // so a press on a tab counts too.
+        tabBar()->installEventFilter(this);
+    }
 
     int Tab() const { return currentIndex(); }
     void setTab(int t) { setCurrentIndex(t); }
@@ -18,6 +24,14 @@ signals:
     void mouseDown();
 
 protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == tabBar() && e->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            emit mouseDown();
+        return QTabWidget::eventFilter(o, e);
+    }
+
     void mousePressEvent(QMouseEvent *e) override
     {
         emit mouseDown();
