@@ -34,6 +34,9 @@ void Etichetta::setColore(const QColor &testo)
 void Etichetta::setSfondo(const QColor &sfondo)
 {
     setAttribute(Qt::WA_TranslucentBackground, false);
+    // Turning translucency on also set this one, and it does not go away with it: without clearing
+    // it the background is left unpainted (black on X11).
+    setAttribute(Qt::WA_NoSystemBackground, false);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, sfondo);
