@@ -24,8 +24,11 @@ namespace {
 const char *const TabelleArchivio[] = {"Tesmi_Generi", "Tesmi_Specie", "Tesmi_Foto", "SASpecie", "SAFotoTesmi",
                                        "Tesmi_Glossario"};
 
-// Indexes for the filter, key and order columns of every query the windows send: each filtered query
-// is answered by an index range in its own order, with no scan and no sort of a whole table.
+// Indexes for the filter, key and order columns of the queries the windows send: a filtered query
+// reads only its rows through an index and sorts no more than those; a key lookup is one index probe;
+// the whole-table orders come from an index too. Every text key is compared with the Italian
+// collation, which makes building an index the bulk of opening a large archive, so there are no more
+// of them than that needs.
 struct Indice
 {
     const char *tabella;
@@ -35,22 +38,18 @@ const Indice Indici[] = {
     {"Tesmi_Generi", "Divisione,Classe,Famiglia,Genere"},
     {"Tesmi_Specie", "ListaGeneri"},
     {"Tesmi_Specie", "ListaSpecie"},
-    {"Tesmi_Specie", "Divisione,Genere,ListaGeneri"},
-    {"Tesmi_Specie", "Divisione,ListaSpecie"},
-    {"Tesmi_Specie", "Classe,ListaGeneri"},
-    {"Tesmi_Specie", "Classe,ListaSpecie"},
-    {"Tesmi_Specie", "Famiglia,ListaGeneri"},
-    {"Tesmi_Specie", "Famiglia,ListaSpecie"},
-    {"Tesmi_Specie", "Genere,ListaGeneri"},
-    {"Tesmi_Specie", "Genere,ListaSpecie"},
+    {"Tesmi_Specie", "Divisione"},
+    {"Tesmi_Specie", "Classe"},
+    {"Tesmi_Specie", "Famiglia"},
+    {"Tesmi_Specie", "Genere"},
     {"Tesmi_Foto", "ListaGeneri,Ord"},
     {"Tesmi_Foto", "NomeFoto"},
-    {"Tesmi_Foto", "Divisione,ListaGeneri,Ord"},
-    {"Tesmi_Foto", "Classe,ListaGeneri,Ord"},
-    {"Tesmi_Foto", "Famiglia,ListaGeneri,Ord"},
-    {"Tesmi_Foto", "Genere,ListaGeneri,Ord"},
+    {"Tesmi_Foto", "Divisione"},
+    {"Tesmi_Foto", "Classe"},
+    {"Tesmi_Foto", "Famiglia"},
+    {"Tesmi_Foto", "Genere"},
     {"SASpecie", "ListaGeneri"},
-    {"SASpecie", "IdValido,ListaGeneri"},
+    {"SASpecie", "IdValido"},
     {"SAFotoTesmi", "NomeFoto"},
     {"Tesmi_Glossario", "Nome"},
 };
@@ -300,6 +299,8 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca l'ordinamento italiano (ICU).")
                                  .arg(mostrato));
     sqlite3 *db = a->m_db;
+    // Sorting for the indexes and the queries stays in memory: nothing goes to temporary files.
+    eseguiSql(db, QStringLiteral("PRAGMA temp_store = MEMORY"), mostrato);
     eseguiSql(db, QStringLiteral("ATTACH ':memory:' AS origine"), mostrato);
     // Read-only image over the bytes already in memory: the file on disk is never opened by SQLite.
     const int rc = sqlite3_deserialize(db, "origine", reinterpret_cast<unsigned char *>(immagine.data()),

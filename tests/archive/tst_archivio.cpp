@@ -206,7 +206,8 @@ private slots:
 
     void nessunaScansioneCompleta()
     {
-        // Each filtered query is answered from an index in its own order: no full scan, no sort.
+        // Each filtered query reads its own rows through an index: no table is scanned whole (a sort,
+        // when there is one, covers only the rows found).
         const QueryConValore filtrate[] = {
             Query::ListaPerGenereDivisione, Query::ListaPerGenereClasse, Query::ListaPerGenereFamiglia,
             Query::ListaPerGenereGenere, Query::ListaPerSpecieDivisione, Query::ListaPerSpecieClasse,
@@ -220,7 +221,7 @@ private slots:
             const QString sql = QString::fromUtf8(q.prefisso) + "?" + q.suffisso;
             const Recordset piano = a->esegui("EXPLAIN QUERY PLAN " + sql, QStringLiteral("x"));
             const QString testo = colonna(piano, 3).join(" | ");
-            QVERIFY2(testo.contains("USING") && !testo.contains("TEMP B-TREE"), qPrintable(sql + " -> " + testo));
+            QVERIFY2(testo.startsWith("SEARCH ") && testo.contains(" USING "), qPrintable(sql + " -> " + testo));
             QVERIFY2(!testo.contains(QRegularExpression("SCAN \\w+$")) && !testo.contains(QRegularExpression("SCAN \\w+ \\|")),
                      qPrintable(sql + " -> " + testo));
         }
