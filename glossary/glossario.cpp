@@ -2,9 +2,6 @@
 
 #include "quaderno.h"
 
-// Before griglia.h, whose inline members need the data view complete.
-#include "archive/dati_ado.h"
-
 #include "caratteri.h"
 #include "casella_elenco.h"
 #include "etichetta.h"
@@ -15,6 +12,7 @@
 #include "pulsante.h"
 #include "tesmi_mod.h"
 #include "twips.h"
+#include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
 #include "archive/query.h"
