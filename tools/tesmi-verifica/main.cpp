@@ -1,0 +1,47 @@
+// tesmi-verifica [cartella]
+//
+// Checks a base folder (the current directory, or the folder given) without writing anything: the
+// archive's format, each table's row count, the systematic tree as the atlas builds it, and every
+// problem found. Exit status 0 with no problem, 1 with problems, 2 when the folder cannot be read.
+
+#include "verifica.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList argomenti = app.arguments().mid(1);
+    if (argomenti.size() > 1 || (argomenti.size() == 1 && argomenti.first().startsWith(QLatin1Char('-')))) {
+        std::fprintf(stderr, "Uso: tesmi-verifica [cartella]\n"
+                             "Controlla, senza modificarla, la cartella di Tesmi (archivio e immagini).\n");
+        return 2;
+    }
+    const QString base = argomenti.isEmpty() ? QDir::currentPath() : argomenti.first();
+    const EsitoVerifica e = verificaCartella(base);
+    auto scrivi = [](FILE *f, const QString &testo) { std::fprintf(f, "%s\n", testo.toUtf8().constData()); };
+    if (!e.cartellaLeggibile) {
+        for (const QString &p : e.problemi)
+            scrivi(stderr, p);
+        return 2;
+    }
+    for (const QString &r : e.righe)
+        scrivi(stdout, r);
+    if (!e.avvisi.isEmpty()) {
+        scrivi(stdout, QString());
+        scrivi(stdout, QStringLiteral("Avvisi (%1):").arg(e.avvisi.size()));
+        for (const QString &a : e.avvisi)
+            scrivi(stdout, QStringLiteral("- ") + a);
+    }
+    scrivi(stdout, QString());
+    if (e.problemi.isEmpty()) {
+        scrivi(stdout, QStringLiteral("Nessun problema trovato."));
+        return 0;
+    }
+    scrivi(stdout, QStringLiteral("Problemi (%1):").arg(e.problemi.size()));
+    for (const QString &p : e.problemi)
+        scrivi(stdout, QStringLiteral("- ") + p);
+    return 1;
+}
