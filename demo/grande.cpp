@@ -1,0 +1,6 @@
+#include "generatore.h"
+
+Uscita pianoGrande(const Contenuto &c)
+{
+    return pianoDemo(c);
+}
