@@ -47,7 +47,9 @@ const Indice Indici[] = {
     {"Tesmi_Foto", "Divisione"},
     {"Tesmi_Foto", "Classe"},
     {"Tesmi_Foto", "Famiglia"},
-    {"Tesmi_Foto", "Genere"},
+    // The genus photograph query orders by ListaGeneri alone; read from this index, a species'
+    // photographs still come in their Ord order, the main one first.
+    {"Tesmi_Foto", "Genere,ListaGeneri,Ord"},
     {"SASpecie", "ListaGeneri"},
     {"SASpecie", "IdValido"},
     {"SAFotoTesmi", "NomeFoto"},
