@@ -165,7 +165,13 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
         crea += (i ? ", " : "") + virgolette(col->name) + " " + tipoSql(col->col_type);
         inserisci += i ? ", ?" : "?";
     }
-    sql(db, crea + ")");
+    try {
+        sql(db, crea + ")");
+    } catch (const Errore &) {
+        // Two columns with one name, an empty name: the table's definition is damaged.
+        mdb_free_tabledef(tabella);
+        throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
+    }
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, (inserisci + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
