@@ -1,0 +1,312 @@
+// The species card: the name line, the Null rules, the synonyms and the two description layouts,
+// the scroll bar and its 800-character rule, the class picture.
+
+#include "archivio_prova.h"
+#include "finestra_prova.h"
+#include "registratori.h"
+
+#include "etichetta.h"
+#include "immagine.h"
+#include "twips.h"
+#include "archive/dati_ado.h"
+#include "archive/query.h"
+
+#include <QComboBox>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Div = QStringLiteral("Magnoliophyta"), Cla = QStringLiteral("Magnoliopsida"),
+              Fam = QStringLiteral("Rosaceae"), Gen = QStringLiteral("Rosa");
+
+// A description of n characters in which every position reads differently from its neighbours.
+QString descrizione(int n)
+{
+    QString s;
+    s.reserve(n);
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'a' + (i * 7 + i / 26) % 26);
+    return s;
+}
+
+void specie(BaseProva &b, const QString &sp, int id, const QVariantMap &extra = {})
+{
+    b.specie(Div, Cla, Fam, Gen, sp, id, extra);
+}
+
+void sinonimo(BaseProva &b, const QString &nome, const QString &idValido)
+{
+    b.riga(QStringLiteral("SASpecie"), {{QStringLiteral("ListaGeneri"), nome}, {QStringLiteral("Sin"), QStringLiteral("SIN")},
+                                        {QStringLiteral("IdValido"), idValido}});
+}
+
+// Stands the species view on a species, as the lists and the thumbnails do, and fills the card.
+void compila(Tesmi1 *w, const QString &chiave)
+{
+    w->adoRecordSpecieSelezionata->setRecordSource(Query::SpeciePerListaGeneri, chiave);
+    w->adoRecordSpecieSelezionata->Refresh();
+    w->adoRecordSpecieSelezionata->recordset().MoveFirst();
+    w->CompilaScheda();
+}
+
+QImage immagine(QWidget *w)
+{
+    return w->grab().toImage();
+}
+
+} // namespace
+
+class TestAtlanteScheda : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rigaDelNome_data();
+    void rigaDelNome();
+    void regolaDegli800_data();
+    void regolaDegli800();
+    void scorrimentoDaV();
+    void nuovaSpecieLasciaIlCursore();
+    void sinonimi();
+    void classe_data();
+    void classe();
+    void classeVuotaTieneLImmagine_data();
+    void classeVuotaTieneLImmagine();
+    void riferimentiNonMostrati();
+    void dopoLaDidascaliaTornaLaDescrizione();
+
+private:
+    Registratori m_registratori;
+    std::unique_ptr<BaseProva> m_base;
+    Tesmi1 *w = nullptr;
+};
+
+void TestAtlanteScheda::initTestCase()
+{
+    m_base = std::make_unique<BaseProva>();
+    BaseProva &b = *m_base;
+    b.genere(10, Div, Cla, Fam, Gen, {"1", "1", "1", "1"});
+    specie(b, QStringLiteral("canina"), 1, {{QStringLiteral("Autore"), QStringLiteral("L.")},
+                                            {QStringLiteral("Com"), QStringLiteral("COMMESTIBILE")}});
+    // Its synonyms, written out of order; another species' synonym must not join them.
+    b.foto(Div, Cla, Fam, Gen, QStringLiteral("Rosa canina"), QStringLiteral("canina1.jpg"), 0);
+    sinonimo(b, QStringLiteral("Rosa vulgaris"), QStringLiteral("1"));
+    sinonimo(b, QStringLiteral("Rosa agrestis"), QStringLiteral("1"));
+    sinonimo(b, QStringLiteral("Rosa montana"), QStringLiteral("1"));
+    sinonimo(b, QStringLiteral("Rosa estranea"), QStringLiteral("2"));
+    specie(b, QStringLiteral("gallica"), 3, {{QStringLiteral("Autore"), QVariant()},
+                                             {QStringLiteral("Significato"), QVariant()},
+                                             {QStringLiteral("DescrizioneSpecie"), QVariant()}});
+    for (int n : {800, 801, 1200, 1900, 2000})
+        specie(b, QStringLiteral("d%1").arg(n), 1000 + n, {{QStringLiteral("DescrizioneSpecie"), descrizione(n)}});
+    const char *classi[] = {"COMMESTIBILE", "NON COMMESTIBILE", "SENZA VALORE", "VELENOSO", "TOSSICO", "MORTALE",
+                            "Mortale", "commestibile", "MORTALE ", "ALTRO"};
+    int n = 0;
+    for (const char *c : classi) {
+        ++n;
+        specie(b, QStringLiteral("c%1").arg(n), 50 + n, {{QStringLiteral("Com"), QString::fromLatin1(c)}});
+    }
+    specie(b, QStringLiteral("vuota"), 70, {{QStringLiteral("Com"), QString()}});
+    specie(b, QStringLiteral("nulla"), 71, {{QStringLiteral("Com"), QVariant()}});
+    specie(b, QStringLiteral("rif"), 72, {{QStringLiteral("Atlante"), QStringLiteral("RIF-ATL")},
+                                          {QStringLiteral("Zubra"), QStringLiteral("RIF-ZUB")},
+                                          {QStringLiteral("Mivol"), QStringLiteral("RIF-MIV")},
+                                          {QStringLiteral("DescrizioneSpecie"), descrizione(900)}});
+    QVERIFY(b.scrivi());
+}
+
+void TestAtlanteScheda::init()
+{
+    w = apriAtlante();
+    QVERIFY(w);
+}
+
+void TestAtlanteScheda::cleanup()
+{
+    QCOMPARE(m_registratori.messaggi, QStringList());
+    w = nullptr;
+    chiudiTutto();
+}
+
+void TestAtlanteScheda::rigaDelNome_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("significato");
+    QTest::addColumn<QString>("descrizione");
+    QTest::newRow("con autore") << "Rosa canina" << "Rosa canina L." << "Significato di Rosa canina"
+                                << "Descrizione di Rosa canina";
+    // Null author, meaning and description each become one blank.
+    QTest::newRow("senza autore") << "Rosa gallica" << "Rosa gallica  " << " " << " ";
+}
+
+void TestAtlanteScheda::rigaDelNome()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QString, nome);
+    QFETCH(QString, significato);
+    QFETCH(QString, descrizione);
+    compila(w, chiave);
+    QCOMPARE(w->LabelNome->Caption(), nome);
+    QCOMPARE(w->LabelSignificato->Caption(), significato);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione);
+    QVERIFY(visibile(w->LabelDescrizione));
+    QVERIFY(!visibile(w->LabelDescrizioneFoto));
+}
+
+void TestAtlanteScheda::regolaDegli800_data()
+{
+    QTest::addColumn<int>("lunghezza");
+    QTest::addColumn<bool>("barra");
+    QTest::newRow("800") << 800 << false;
+    QTest::newRow("801") << 801 << true;
+}
+
+void TestAtlanteScheda::regolaDegli800()
+{
+    QFETCH(int, lunghezza);
+    QFETCH(bool, barra);
+    compila(w, QStringLiteral("Rosa d%1").arg(lunghezza));
+    QCOMPARE(visibile(w->VScroll1), barra);
+    if (barra)
+        QCOMPARE(w->VScroll1->maximum(), lunghezza);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(lunghezza));
+}
+
+void TestAtlanteScheda::scorrimentoDaV()
+{
+    compila(w, QStringLiteral("Rosa d801"));
+    w->VScroll1->setValue(250);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(801).mid(249));
+    QCOMPARE(w->LabelDescrizione->Caption().size(), 801 - 249);
+    w->VScroll1->setValue(1);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(801));
+}
+
+void TestAtlanteScheda::nuovaSpecieLasciaIlCursore()
+{
+    compila(w, QStringLiteral("Rosa d2000"));
+    w->VScroll1->setValue(1500);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(2000).mid(1499));
+
+    // Room for the thumb: it stays, the new description is shown whole.
+    compila(w, QStringLiteral("Rosa d1900"));
+    QCOMPARE(w->VScroll1->value(), 1500);
+    QCOMPARE(w->VScroll1->maximum(), 1900);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(1900));
+
+    // The thumb beyond the new maximum: moved there, the description shown from there.
+    compila(w, QStringLiteral("Rosa d1200"));
+    QCOMPARE(w->VScroll1->value(), 1200);
+    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(1200).mid(1199));
+}
+
+void TestAtlanteScheda::sinonimi()
+{
+    compila(w, QStringLiteral("Rosa canina"));
+    QStringList voci;
+    for (int i = 0; i < w->ListaSinonimi->count(); ++i)
+        voci << w->ListaSinonimi->itemText(i);
+    QCOMPARE(voci, QStringList({"Rosa agrestis", "Rosa montana", "Rosa vulgaris"}));
+    QCOMPARE(w->ListaSinonimi->currentText(), QStringLiteral("Rosa agrestis"));
+    QVERIFY(visibile(w->ListaSinonimi));
+    QVERIFY(visibile(w->LabelSinonimi));
+    QCOMPARE(Twips::top(w->LabelDescrizione), 7680.0);
+    QCOMPARE(Twips::height(w->LabelDescrizione), 2655.0);
+
+    // A species without synonyms: the band goes, the description starts at its top.
+    compila(w, QStringLiteral("Rosa gallica"));
+    QCOMPARE(w->ListaSinonimi->count(), 0);
+    QVERIFY(!visibile(w->ListaSinonimi));
+    QVERIFY(!visibile(w->LabelSinonimi));
+    QCOMPARE(Twips::top(w->LabelDescrizione), 7320.0);
+    QCOMPARE(Twips::height(w->LabelDescrizione), 3015.0);
+}
+
+void TestAtlanteScheda::classe_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<int>("immagine");   // the holder copied into Smile(0); 0 = Smile(0) hidden
+    QTest::newRow("COMMESTIBILE") << "Rosa c1" << 1;
+    QTest::newRow("NON COMMESTIBILE") << "Rosa c2" << 2;
+    QTest::newRow("SENZA VALORE") << "Rosa c3" << 2;
+    QTest::newRow("VELENOSO") << "Rosa c4" << 3;
+    QTest::newRow("TOSSICO") << "Rosa c5" << 3;
+    QTest::newRow("MORTALE") << "Rosa c6" << 4;
+    QTest::newRow("Mortale") << "Rosa c7" << 0;
+    QTest::newRow("commestibile") << "Rosa c8" << 0;
+    QTest::newRow("MORTALE and a blank") << "Rosa c9" << 0;
+    QTest::newRow("another text") << "Rosa c10" << 0;
+}
+
+void TestAtlanteScheda::classe()
+{
+    QFETCH(QString, chiave);
+    QFETCH(int, immagine);
+    // Start from a picture that differs from every expected one.
+    compila(w, immagine == 1 ? QStringLiteral("Rosa c6") : QStringLiteral("Rosa c1"));
+    compila(w, chiave);
+    QCOMPARE(visibile(w->Smile[0]), immagine != 0);
+    if (immagine) {
+        QCOMPARE(::immagine(w->Smile[0]), ::immagine(w->Smile[size_t(immagine)]));
+        QCOMPARE(Twips::width(w->Smile[0]), 480.0);
+    }
+    // The holders are never shown.
+    for (int i = 1; i <= 4; ++i)
+        QVERIFY(!visibile(w->Smile[size_t(i)]));
+}
+
+void TestAtlanteScheda::classeVuotaTieneLImmagine_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::newRow("empty class") << "Rosa vuota";
+    QTest::newRow("Null class") << "Rosa nulla";
+}
+
+void TestAtlanteScheda::classeVuotaTieneLImmagine()
+{
+    QFETCH(QString, chiave);
+    compila(w, QStringLiteral("Rosa c6"));
+    const QImage teschio = immagine(w->Smile[0]);
+    compila(w, chiave);
+    QVERIFY(visibile(w->Smile[0]));
+    QCOMPARE(immagine(w->Smile[0]), teschio);
+    QCOMPARE(w->Com.toString(), QString());
+    QCOMPARE(w->LabelNome->Caption(), chiave + QStringLiteral(" L."));
+}
+
+void TestAtlanteScheda::riferimentiNonMostrati()
+{
+    compila(w, QStringLiteral("Rosa rif"));
+    QCOMPARE(w->Atlante.toString(), QStringLiteral("RIF-ATL"));
+    QCOMPARE(w->Zubra.toString(), QStringLiteral("RIF-ZUB"));
+    QCOMPARE(w->Mivol, QStringLiteral("RIF-MIV"));
+    for (const Etichetta *e : w->findChildren<Etichetta *>())
+        QVERIFY2(!e->Caption().contains(QStringLiteral("RIF-")), qPrintable(e->objectName()));
+    for (const QComboBox *c : w->findChildren<QComboBox *>())
+        for (int i = 0; i < c->count(); ++i)
+            QVERIFY(!c->itemText(i).contains(QStringLiteral("RIF-")));
+    // The fill ran to its end: the scroll bar of the 900 characters.
+    QVERIFY(visibile(w->VScroll1));
+    QCOMPARE(w->VScroll1->maximum(), 900);
+}
+
+void TestAtlanteScheda::dopoLaDidascaliaTornaLaDescrizione()
+{
+    w->LabelDescrizioneFoto->setCaption(QStringLiteral("didascalia"));
+    w->LabelDescrizioneFoto->show();
+    w->LabelDescrizione->hide();
+    compila(w, QStringLiteral("Rosa canina"));
+    QVERIFY(visibile(w->LabelDescrizione));
+    QVERIFY(!visibile(w->LabelDescrizioneFoto));
+    QCOMPARE(w->LabelDescrizioneFoto->Caption(), QString());
+}
+
+QTEST_MAIN(TestAtlanteScheda)
+#include "tst_atlante_scheda.moc"
