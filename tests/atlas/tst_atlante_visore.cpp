@@ -1,0 +1,312 @@
+// The photo viewer: the fit, the enlarged view and back, the steps through a species'
+// photographs with their authors and captions, the hand over the photograph.
+
+#include "archivio_prova.h"
+#include "finestra_prova.h"
+#include "registratori.h"
+
+#include "casella_elenco.h"
+#include "etichetta.h"
+#include "immagine.h"
+#include "lista_dati.h"
+#include "pulsante.h"
+#include "schede_tab.h"
+#include "tesmi_mod.h"
+#include "twips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Div = QStringLiteral("Magnoliophyta"), Cla = QStringLiteral("Magnoliopsida"),
+              Fam = QStringLiteral("Rosaceae"), Gen = QStringLiteral("Rosa");
+
+struct Foto { const char *nome; QSize dimensione; QVariant autore; QVariant didascalia; };
+
+// Chooses a species in the by-genus list, as a click on its entry does.
+void scegli(Tesmi1 *w, const QString &chiave)
+{
+    ListaDati *l = w->ListaSpecie_ord_Genere;
+    for (int i = 0; i < l->ListCount(); ++i) {
+        if (l->List(i) == chiave) {
+            l->clicca(i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(chiave)));
+}
+
+QString fileMostrato(const ImageBox *b)
+{
+    return QFileInfo(b->fileImmagine()).fileName();
+}
+
+void clic(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+}
+
+} // namespace
+
+class TestAtlanteVisore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void adatta_data();
+    void adatta();
+    void ingrandireSenzaSpecie();
+    void passi_data();
+    void passi();
+    void fotoMancanteNeiPassi();
+    void ingrandireERidurre_data();
+    void ingrandireERidurre();
+    void manoSullaFoto();
+
+private:
+    Registratori m_registratori;
+    std::unique_ptr<BaseProva> m_base;
+    // Author and caption of each photograph, by file name.
+    QHash<QString, Foto> m_foto;
+    Tesmi1 *w = nullptr;
+};
+
+void TestAtlanteVisore::initTestCase()
+{
+    m_base = std::make_unique<BaseProva>();
+    BaseProva &b = *m_base;
+    b.genere(10, Div, Cla, Fam, Gen, {"1", "1", "1", "1"});
+    QString lunga;
+    for (int i = 0; i < 900; ++i)
+        lunga += QChar(u'a' + i % 26);
+    struct Specie { const char *sp; QVariantMap extra; std::vector<Foto> foto; };
+    const std::vector<Specie> specie = {
+        {"q43", {}, {{"q43.jpg", {40, 30}, "A", {}}}},
+        {"q34", {}, {{"q34.jpg", {30, 40}, "A", {}}}},
+        {"q32", {}, {{"q32.jpg", {48, 32}, "A", {}}}},
+        {"tre", {{QStringLiteral("DescrizioneSpecie"), lunga}},
+         {{"t1.jpg", {40, 30}, "Anna", "Didascalia 1"}, {"t2.jpg", {30, 40}, {}, "Didascalia 2"}, {"t3.jpg", {48, 32}, "Carlo", {}}}},
+        {"una", {}, {{"u1.jpg", {40, 30}, "Bruno", "Unica"}}},
+        {"buco", {}, {{"b1.jpg", {40, 30}, "Dino", {}}, {"b2.jpg", {}, "Elio", "Manca"}}},
+    };
+    int id = 0;
+    for (const Specie &s : specie) {
+        b.specie(Div, Cla, Fam, Gen, QString::fromLatin1(s.sp), ++id, s.extra);
+        int ord = 0;
+        for (const Foto &f : s.foto) {
+            b.foto(Div, Cla, Fam, Gen, Gen + QLatin1Char(' ') + QString::fromLatin1(s.sp), QString::fromLatin1(f.nome), ord++,
+                   false, f.autore, f.didascalia);
+            m_foto.insert(QString::fromLatin1(f.nome), f);
+        }
+    }
+    // Synonyms of "Rosa tre", for the combo box in the enlarged view.
+    b.riga(QStringLiteral("SASpecie"), {{QStringLiteral("ListaGeneri"), QStringLiteral("Rosa altra")},
+                                        {QStringLiteral("Sin"), QStringLiteral("SIN")}, {QStringLiteral("IdValido"), QStringLiteral("4")}});
+    QVERIFY(b.scrivi());
+    for (const Foto &f : std::as_const(m_foto))
+        if (f.dimensione.isValid())
+            QVERIFY(BaseProva::jpeg(b.cartellaFoto() + QLatin1Char('/') + QString::fromLatin1(f.nome), f.dimensione));
+}
+
+void TestAtlanteVisore::init()
+{
+    w = apriAtlante();
+    QVERIFY(w);
+}
+
+void TestAtlanteVisore::cleanup()
+{
+    QCOMPARE(m_registratori.messaggi, QStringList());
+    w = nullptr;
+    chiudiTutto();
+}
+
+void TestAtlanteVisore::adatta_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<double>("larghezza");
+    QTest::addColumn<double>("larghezzaIngrandita");
+    QTest::newRow("4:3") << "Rosa q43" << 8500.0 << 13780.0;
+    QTest::newRow("3:4") << "Rosa q34" << 4781.25 << 7751.25;
+    // Wider than the box's start width: not bounded.
+    QTest::newRow("3:2") << "Rosa q32" << 9562.5 << 15502.5;
+}
+
+void TestAtlanteVisore::adatta()
+{
+    QFETCH(QString, chiave);
+    QFETCH(double, larghezza);
+    QFETCH(double, larghezzaIngrandita);
+    scegli(w, chiave);
+    QCOMPARE(Twips::height(w->FotoCorrente), 6375.0);
+    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+    QCOMPARE(Twips::left(w->FotoCorrente), 120.0);
+    QCOMPARE(Twips::top(w->FotoCorrente), 120.0);
+
+    clic(w->FotoCorrente);
+    QVERIFY(visibile(w->FotoMax));
+    QVERIFY(!visibile(w->FotoCorrente));
+    QCOMPARE(Twips::height(w->FotoMax), 10335.0);
+    QCOMPARE(Twips::width(w->FotoMax), larghezzaIngrandita);
+    QCOMPARE(Twips::left(w->FotoMax), 120.0);
+    QVERIFY(w->FotoMax->Stretch());
+    QCOMPARE(w->FotoMax->fileImmagine(), w->FotoCorrente->fileImmagine());
+    // The enlargement fits the enlarged photograph only.
+    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+}
+
+void TestAtlanteVisore::ingrandireSenzaSpecie()
+{
+    // The measuring box still has its start size, 2295 x 1575.
+    clic(w->FotoCorrente);
+    QCOMPARE(Twips::height(w->FotoMax), 10335.0);
+    QCOMPARE(Twips::width(w->FotoMax), double(float(10335.0 * 2295.0 / 1575.0)));
+    QVERIFY(qAbs(Twips::width(w->FotoMax) - 15059.57) < 0.005);
+    QCOMPARE(w->LabelNomeMax->Caption(), QStringLiteral("Regno Plantae"));
+}
+
+// A step sequence: D next, S previous. After each step: the index, the next and previous arrows,
+// and whether the photograph's own caption is shown in place of the species description.
+void TestAtlanteVisore::passi_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("passi");
+    QTest::addColumn<QList<int>>("indici");
+    QTest::addColumn<QString>("frecce");       // per step: "DS", "D-", "-S", "--"
+    QTest::addColumn<QList<bool>>("didascalie");
+    QTest::newRow("one photograph") << "Rosa una" << "D" << QList<int>{0} << "--" << QList<bool>{true};
+    QTest::newRow("three photographs") << "Rosa tre" << "DDDSS" << QList<int>{1, 2, 2, 1, 0}
+                                       << "DS DS -S DS D-" << QList<bool>{true, true, true, true, false};
+}
+
+void TestAtlanteVisore::passi()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QString, passi);
+    QFETCH(QList<int>, indici);
+    QFETCH(QString, frecce);
+    QFETCH(QList<bool>, didascalie);
+
+    scegli(w, chiave);
+    QCOMPARE(TesmiMod::indice_FotoSelezionata, 0);
+    QVERIFY(visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QVERIFY(visibile(w->LabelDescrizione));
+    QVERIFY(!visibile(w->LabelDescrizioneFoto));
+    const double larghezza = Twips::width(w->FotoCorrente);
+    const QStringList attese = frecce.split(QLatin1Char(' '));
+
+    for (int p = 0; p < passi.size(); ++p) {
+        const QString passo = QStringLiteral("step %1").arg(p + 1);
+        clic(passi[p] == QLatin1Char('D') ? w->FotoDx : w->FotoSx);
+        const int i = indici[p];
+        QCOMPARE(TesmiMod::indice_FotoSelezionata, i);
+        QCOMPARE(w->lstFotoSelezionate->ListIndex(), i);
+        const QString nome = w->lstFotoSelezionate->List(i);
+        QCOMPARE(fileMostrato(w->FotoCorrente), nome);
+        QCOMPARE(w->CriterioFoto, QLatin1Char('\'') + nome + QLatin1Char('\''));
+        QVERIFY2(visibile(w->FotoDx) == (attese[p][0] == QLatin1Char('D')), qPrintable(passo));
+        QVERIFY2(visibile(w->FotoSx) == (attese[p][1] == QLatin1Char('S')), qPrintable(passo));
+
+        const Foto f = m_foto.value(nome);
+        QCOMPARE(w->LabelAutoreFoto->Caption(), f.autore.isValid() ? f.autore.toString() : QStringLiteral(" "));
+        // The photograph's own caption, unless it has none or the step came back to the first.
+        const bool didascalia = didascalie[p] && f.didascalia.isValid();
+        QVERIFY2(visibile(w->LabelDescrizioneFoto) == didascalia, qPrintable(passo));
+        QVERIFY2(visibile(w->LabelDescrizione) == !didascalia, qPrintable(passo));
+        if (didascalia)
+            QCOMPARE(w->LabelDescrizioneFoto->Caption(), f.didascalia.toString());
+        // Steps never refit.
+        QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+    }
+}
+
+void TestAtlanteVisore::fotoMancanteNeiPassi()
+{
+    scegli(w, QStringLiteral("Rosa buco"));
+    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("b1.jpg"));
+    clic(w->FotoDx);
+    // Only the picture is missing: author, caption and arrows as for any photograph.
+    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Elio"));
+    QCOMPARE(w->LabelDescrizioneFoto->Caption(), QStringLiteral("Manca"));
+    QVERIFY(visibile(w->FotoSx));
+    clic(w->FotoSx);
+    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("b1.jpg"));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Dino"));
+}
+
+void TestAtlanteVisore::ingrandireERidurre_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<bool>("conSinonimiEBarra");
+    QTest::newRow("long description, synonyms") << "Rosa tre" << true;
+    QTest::newRow("short description, no synonyms") << "Rosa q43" << false;
+}
+
+void TestAtlanteVisore::ingrandireERidurre()
+{
+    QFETCH(QString, chiave);
+    QFETCH(bool, conSinonimiEBarra);
+    scegli(w, chiave);
+    QCOMPARE(visibile(w->VScroll1), conSinonimiEBarra);
+    QCOMPARE(visibile(w->ListaSinonimi), conSinonimiEBarra);
+    const QString autore = w->LabelAutoreFoto->Caption();
+    const double larghezza = Twips::width(w->FotoCorrente);
+    const QList<QWidget *> intorno = {w->SSTab1, w->NomiTot, w->Label3, w->Label4, w->Trova, w->LabelSchema, w->LabelGenere,
+                                      w->LabelSignificato};
+
+    clic(w->FotoCorrente);
+    QVERIFY(!visibile(w->FotoCorrente));
+    QVERIFY(visibile(w->FotoMax));
+    for (QWidget *c : intorno)
+        QVERIFY2(!visibile(c), qPrintable(c->objectName()));
+    QVERIFY(!visibile(w->ListaSinonimi));
+    QVERIFY(!visibile(w->VScroll1));
+    QVERIFY(!visibile(w->LabelAutoreFoto));
+    QVERIFY(!visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QVERIFY(visibile(w->LabelAutoreFotoMax));
+    QCOMPARE(w->LabelAutoreFotoMax->Caption(), autore);
+    QVERIFY(visibile(w->LabelNomeMax));
+    QCOMPARE(w->LabelNomeMax->Caption(), w->LabelNome->Caption());
+    QCOMPARE(Twips::left(w->ComMenu), 14400.0);
+    QCOMPARE(Twips::top(w->ComMenu), 8520.0);
+
+    clic(w->FotoMax);
+    QVERIFY(visibile(w->FotoCorrente));
+    QVERIFY(!visibile(w->FotoMax));
+    QVERIFY(!visibile(w->LabelAutoreFotoMax));
+    QVERIFY(!visibile(w->LabelNomeMax));
+    for (QWidget *c : intorno)
+        QVERIFY2(visibile(c), qPrintable(c->objectName()));
+    QVERIFY(visibile(w->LabelAutoreFoto));
+    QCOMPARE(visibile(w->ListaSinonimi), conSinonimiEBarra);
+    QCOMPARE(visibile(w->VScroll1), conSinonimiEBarra);
+    QCOMPARE(Twips::left(w->ComMenu), 13680.0);
+    QCOMPARE(Twips::top(w->ComMenu), 9600.0);
+    // The arrows come back only with the next species; the photograph keeps its size.
+    QVERIFY(!visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+}
+
+void TestAtlanteVisore::manoSullaFoto()
+{
+    QVERIFY(w->FotoCorrente->cursor().shape() != Qt::BitmapCursor);
+    muoviSopra(w->FotoCorrente);
+    const QCursor c = w->FotoCorrente->cursor();
+    QCOMPARE(c.shape(), Qt::BitmapCursor);
+    QCOMPARE(c.pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+}
+
+QTEST_MAIN(TestAtlanteVisore)
+#include "tst_atlante_visore.moc"
