@@ -17,4 +17,4 @@ else
 fi
 
 cd "$demo"
-exec ../build/tesmi
+exec ../build/app/tesmi
