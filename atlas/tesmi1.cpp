@@ -85,6 +85,17 @@ qint16 contaColonne(Griglia &griglia, const QString &tabella)
     }
 }
 
+// The start-up's check that a grid carries a column. The grid procedures never look at column 0,
+// yet archives keep the species key first in Tesmi_Specie: a column that is there counts as
+// there, wherever it stands. A column missing everywhere ends the program through the procedure,
+// after its message; false then.
+bool colonnaPresente(const QString &intestazione, Griglia &griglia, qint16 ultimaColonna)
+{
+    if (griglia.Cols() > 0 && griglia.TextMatrix(0, 0) == intestazione)
+        return true;
+    return ProcedureMFG::TrovaColonna(intestazione, griglia, ultimaColonna) >= 0;
+}
+
 } // namespace
 
 Tesmi1::Tesmi1()
@@ -507,9 +518,9 @@ void Tesmi1::Form_Load()
 
     // 9. The photo grid must carry the species columns; a missing one ends the program.
     TesmiMod::num_col_ListaFoto = contaColonne(*mshListaFoto, QStringLiteral("Tesmi_Foto"));
-    if (ProcedureMFG::TrovaColonna(QStringLiteral("ListaGeneri"), *mshListaFoto, TesmiMod::num_col_ListaFoto) < 0)
+    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshListaFoto, qint16(TesmiMod::num_col_ListaFoto)))
         return;
-    if (ProcedureMFG::TrovaColonna(QStringLiteral("ListaSpecie"), *mshListaFoto, TesmiMod::num_col_ListaFoto) < 0)
+    if (!colonnaPresente(QStringLiteral("ListaSpecie"), *mshListaFoto, qint16(TesmiMod::num_col_ListaFoto)))
         return;
 
     // 10. The photo count.
@@ -517,7 +528,7 @@ void Tesmi1::Form_Load()
 
     // 11. The species grid must carry the key column.
     const qint16 ultimaSpecie = contaColonne(*mshSASpecie, QStringLiteral("Tesmi_Specie"));
-    if (ProcedureMFG::TrovaColonna(QStringLiteral("ListaGeneri"), *mshSASpecie, ultimaSpecie) < 0)
+    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshSASpecie, ultimaSpecie))
         return;
 
     // 12. The two lists lie exactly on each other.

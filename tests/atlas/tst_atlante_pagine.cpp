@@ -1,0 +1,157 @@
+// The thumbnail pages: the page fill from the grid of main photographs, its page line, its arrows,
+// and the pictures it puts in the thumbnails.
+
+#include "archivio_prova.h"
+#include "finestra_prova.h"
+#include "registratori.h"
+
+#include "etichetta.h"
+#include "griglia.h"
+#include "immagine.h"
+#include "schede_tab.h"
+#include "tesmi_mod.h"
+#include "archive/percorsi.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+class TestAtlantePagine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_r = std::make_unique<Registratori>(); }
+    void cleanup()
+    {
+        chiudiTutto();
+        m_r.reset();
+    }
+
+    void pagine_data();
+    void pagine();
+    void fileMancanti();
+    void senzaRiserva();
+
+private:
+    std::unique_ptr<Registratori> m_r;
+};
+
+// Each row: the node clicked first (0: none, the grid then holds every photograph), the arrows
+// clicked after it (> forward, < back), and the page that results.
+void TestAtlantePagine::pagine_data()
+{
+    QTest::addColumn<int>("nodo");
+    QTest::addColumn<QString>("frecce");
+    QTest::addColumn<int>("primo");
+    QTest::addColumn<int>("ultimo");
+    QTest::addColumn<QString>("riga");
+    QTest::addColumn<bool>("avanti");
+    QTest::addColumn<bool>("indietro");
+
+    // Delta: 40 main photographs.
+    QTest::newRow("40, pagina 1") << 4 << "" << 1 << 18 << "Foto 1,18 di 40" << true << false;
+    QTest::newRow("40, pagina 2") << 4 << ">" << 19 << 36 << "Foto 19,36 di 40" << true << true;
+    QTest::newRow("40, pagina 3") << 4 << ">>" << 37 << 40 << "Foto 37,40 di 40" << false << true;
+    QTest::newRow("40, indietro") << 4 << ">><" << 19 << 36 << "Foto 19,36 di 40" << true << true;
+    QTest::newRow("40, indietro due volte") << 4 << ">><<" << 1 << 18 << "Foto 1,18 di 40" << true << false;
+    // Epsilon: exactly 18. Lambda: 19.
+    QTest::newRow("18") << 5 << "" << 1 << 18 << "Foto 1,18 di 18" << false << false;
+    QTest::newRow("19, pagina 1") << 8 << "" << 1 << 18 << "Foto 1,18 di 19" << true << false;
+    QTest::newRow("19, pagina 2") << 8 << ">" << 19 << 19 << "Foto 19,19 di 19" << false << true;
+    // Before any click the grid holds all 81 photographs.
+    QTest::newRow("avanti prima di ogni clic") << 0 << ">" << 19 << 36 << "Foto 19,36 di 81" << true << true;
+    // Pi: no main photograph; the page says it shows none.
+    QTest::newRow("nessuna foto") << 13 << "" << 0 << 0 << "Foto 0,0 di 0" << false << false;
+}
+
+void TestAtlantePagine::pagine()
+{
+    QFETCH(int, nodo);
+    QFETCH(QString, frecce);
+    QFETCH(int, primo);
+    QFETCH(int, ultimo);
+    QFETCH(QString, riga);
+    QFETCH(bool, avanti);
+    QFETCH(bool, indietro);
+
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    f->SSTab1->setTab(2);
+    QApplication::processEvents();
+    if (nodo > 0)
+        f->Sistematica_NodeClick(nodo);
+    // The arrows are clicked as the user clicks them.
+    for (QChar c : frecce)
+        QTest::mouseClick(c == QLatin1Char('>') ? f->Avanti : f->Indietro, Qt::LeftButton);
+
+    QCOMPARE(f->LabelTotFoto->Caption(), riga);
+    QCOMPARE(visibile(f->Avanti), avanti);
+    QCOMPARE(visibile(f->Indietro), indietro);
+    QCOMPARE(f->FinePagina, ultimo);
+    const int mostrate = primo > 0 ? ultimo - primo + 1 : 0;
+    for (int k = 1; k <= 18; ++k) {
+        QCOMPARE(visibile(f->Foto[size_t(k)]), k <= mostrate);
+        QCOMPARE(visibile(f->LabelFoto[size_t(k)]), k <= mostrate);
+        if (k > mostrate)
+            continue;
+        // Slot k shows grid row primo + k - 1: its number and its picture.
+        const int r = primo + k - 1;
+        QCOMPARE(f->LabelFoto[size_t(k)]->Caption(), QString::number(r));
+        const QString file = *Percorsi::risolvi(TesmiMod::PercorsoFoto, f->mshListaFoto->TextMatrix(r, 5));
+        QCOMPARE(f->Foto[size_t(k)]->fileImmagine(), file);
+    }
+    QVERIFY(!visibile(f->Foto[0]));
+    QVERIFY(!visibile(f->LabelFoto[0]));
+    QVERIFY(m_r->messaggi.isEmpty());
+}
+
+// A photograph the folder lacks, and a file that is no picture, show the folder's not-available
+// picture; the rest of the page is as usual.
+void TestAtlantePagine::fileMancanti()
+{
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    QVERIFY(b.scrivi());
+    QFile rotta(b.cartellaFoto() + QStringLiteral("/Delta_s02.jpg"));
+    QVERIFY(rotta.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rotta.write("non è una fotografia");
+    rotta.close();
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    const QString riserva = b.cartellaFoto() + QStringLiteral("/_immagine_non_disponibile.jpg");
+
+    f->Sistematica_NodeClick(9);   // Mu: Omicron alba, whose file is missing
+    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 1,1 di 1"));
+    QVERIFY(visibile(f->Foto[1]));
+    QCOMPARE(f->Foto[1]->fileImmagine(), riserva);
+
+    f->Sistematica_NodeClick(4);   // Delta: row 2 is not a picture
+    QCOMPARE(f->Foto[2]->fileImmagine(), riserva);
+    QVERIFY(f->Foto[1]->fileImmagine().endsWith(QStringLiteral("/Delta_s01.jpg")));
+    QVERIFY(f->Foto[3]->fileImmagine().endsWith(QStringLiteral("/Delta_s03.jpg")));
+    QVERIFY(m_r->messaggi.isEmpty());
+}
+
+// Without the fallback picture either, the thumbnail stays empty; nothing stops.
+void TestAtlantePagine::senzaRiserva()
+{
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    b.conRiservaFoto = false;
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    f->Sistematica_NodeClick(4);
+    f->Sistematica_NodeClick(9);
+    QVERIFY(visibile(f->Foto[1]));
+    QVERIFY(!f->Foto[1]->haImmagine());
+    QCOMPARE(f->LabelFoto[1]->Caption(), QStringLiteral("1"));
+    QVERIFY(m_r->messaggi.isEmpty());
+}
+
+QTEST_MAIN(TestAtlantePagine)
+#include "tst_atlante_pagine.moc"
