@@ -1,0 +1,421 @@
+// The species lists: choosing a species in either order (synonyms, photographs or none), the
+// options, the search box, and what a failing step or a missing species leaves on screen.
+
+#include "archivio_prova.h"
+#include "finestra_prova.h"
+#include "registratori.h"
+
+#include "casella_elenco.h"
+#include "etichetta.h"
+#include "griglia.h"
+#include "immagine.h"
+#include "lista_dati.h"
+#include "tesmi_mod.h"
+#include "twips.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString Div = QStringLiteral("Magnoliophyta"), Cla = QStringLiteral("Magnoliopsida");
+
+void sinonimoInLista(BaseProva &b, const QString &gen, const QString &sp, const QString &genValido,
+                     const QString &spValida, const QString &idValido)
+{
+    b.riga(QStringLiteral("Tesmi_Specie"),
+           {{QStringLiteral("ListaGeneri"), gen + QLatin1Char(' ') + sp}, {QStringLiteral("ListaSpecie"), sp + QLatin1Char(' ') + gen},
+            {QStringLiteral("Divisione"), Div}, {QStringLiteral("Classe"), Cla}, {QStringLiteral("Famiglia"), QStringLiteral("Rosaceae")},
+            {QStringLiteral("Genere"), gen}, {QStringLiteral("Specie"), sp}, {QStringLiteral("Sin"), QStringLiteral("SIN")},
+            {QStringLiteral("GenereValido"), genValido}, {QStringLiteral("SpecieValida"), spValida},
+            {QStringLiteral("Com"), QString()}, {QStringLiteral("IDSpecie"), 900 + sp.size()}});
+    b.riga(QStringLiteral("SASpecie"), {{QStringLiteral("ListaGeneri"), gen + QLatin1Char(' ') + sp},
+                                        {QStringLiteral("Sin"), QStringLiteral("SIN")}, {QStringLiteral("IdValido"), idValido}});
+}
+
+// The small archive of these tests. Lists, by genus: Achillea millefolium, Bellis perennis,
+// Bellis rosea, Rosa canina, Rosa doppia, Rosa fantasma, Rosa nuda, Rosa sempervirens, Rosa una.
+void riempi(BaseProva &b)
+{
+    const QString ros = QStringLiteral("Rosaceae"), ast = QStringLiteral("Asteraceae");
+    b.genere(10, Div, Cla, ast, QStringLiteral("Achillea"), {"1", "1", "1", "1"});
+    b.genere(11, Div, Cla, ast, QStringLiteral("Bellis"), {"1", "1", "1", "2"});
+    b.genere(12, Div, Cla, ros, QStringLiteral("Rosa"), {"1", "1", "2", "3"});
+    auto specie = [&](const QString &fam, const QString &gen, const char *sp, int id) {
+        b.specie(Div, Cla, fam, gen, QString::fromLatin1(sp), id);
+    };
+    auto foto = [&](const QString &fam, const QString &gen, const char *sp, const char *nome, int ord, const QVariant &autore) {
+        b.foto(Div, Cla, fam, gen, gen + QLatin1Char(' ') + QString::fromLatin1(sp), QString::fromLatin1(nome), ord, false, autore);
+    };
+    specie(ast, QStringLiteral("Achillea"), "millefolium", 1);
+    foto(ast, QStringLiteral("Achillea"), "millefolium", "a1.jpg", 0, QStringLiteral("Ada"));
+    specie(ast, QStringLiteral("Bellis"), "perennis", 2);
+    specie(ast, QStringLiteral("Bellis"), "rosea", 3);
+    specie(ros, QStringLiteral("Rosa"), "canina", 4);
+    foto(ros, QStringLiteral("Rosa"), "canina", "c1.jpg", 0, QStringLiteral("Anna"));
+    foto(ros, QStringLiteral("Rosa"), "canina", "c2.jpg", 1, QVariant());
+    specie(ros, QStringLiteral("Rosa"), "doppia", 5);
+    foto(ros, QStringLiteral("Rosa"), "doppia", "d1.jpg", 0, QStringLiteral("Dora"));
+    foto(ros, QStringLiteral("Rosa"), "doppia", "d2.jpg", 1, QStringLiteral("Dora"));
+    foto(ros, QStringLiteral("Rosa"), "doppia", "d1.jpg", 2, QStringLiteral("Dora"));
+    specie(ros, QStringLiteral("Rosa"), "nuda", 6);
+    specie(ros, QStringLiteral("Rosa"), "una", 7);
+    foto(ros, QStringLiteral("Rosa"), "una", "u1.jpg", 0, QVariant());
+    sinonimoInLista(b, QStringLiteral("Rosa"), QStringLiteral("sempervirens"), QStringLiteral("Rosa"), QStringLiteral("canina"),
+                    QStringLiteral("4"));
+    sinonimoInLista(b, QStringLiteral("Rosa"), QStringLiteral("fantasma"), QStringLiteral("Rosa"), QStringLiteral("assente"),
+                    QStringLiteral("99"));
+    for (const char *s : {"Rosa montana", "Rosa agrestis"})
+        b.riga(QStringLiteral("SASpecie"), {{QStringLiteral("ListaGeneri"), QString::fromLatin1(s)},
+                                            {QStringLiteral("Sin"), QStringLiteral("SIN")}, {QStringLiteral("IdValido"), QStringLiteral("4")}});
+}
+
+// The photographs' proportions: canina's first is a portrait, the others and the fallbacks landscape.
+bool scriviFoto(const BaseProva &b)
+{
+    const struct { const char *nome; QSize s; } file[] = {
+        {"a1.jpg", {40, 30}}, {"c1.jpg", {30, 40}}, {"c2.jpg", {40, 30}}, {"d1.jpg", {40, 30}},
+        {"d2.jpg", {40, 30}}, {"u1.jpg", {48, 32}}};
+    for (const auto &f : file)
+        if (!BaseProva::jpeg(b.cartellaFoto() + QLatin1Char('/') + QString::fromLatin1(f.nome), f.s))
+            return false;
+    return true;
+}
+
+ListaDati *lista(Tesmi1 *w, bool perSpecie)
+{
+    return perSpecie ? w->ListaSpecie_ord_Specie : w->ListaSpecie_ord_Genere;
+}
+
+void scegli(ListaDati *l, const QString &voce)
+{
+    for (int i = 0; i < l->ListCount(); ++i) {
+        if (l->List(i) == voce) {
+            l->clicca(i);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("no entry %1").arg(voce)));
+}
+
+QStringList voci(const CasellaElenco *l)
+{
+    QStringList v;
+    for (int i = 0; i < l->ListCount(); ++i)
+        v << l->List(i);
+    return v;
+}
+
+QStringList voci(const QComboBox *c)
+{
+    QStringList v;
+    for (int i = 0; i < c->count(); ++i)
+        v << c->itemText(i);
+    return v;
+}
+
+QString fileMostrato(const ImageBox *b)
+{
+    return QFileInfo(b->fileImmagine()).fileName();
+}
+
+} // namespace
+
+class TestAtlanteListe : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void sinonimo_data();
+    void sinonimo();
+    void senzaFoto_data();
+    void senzaFoto();
+    void unaFoto_data();
+    void unaFoto();
+    void doppioniInOrdineDiGriglia();
+    void opzioniNonToccanoLaScheda();
+    void trova_data();
+    void trova();
+    void trovaConIlTastoInvio();
+    void specieAssente_data();
+    void specieAssente();
+    void passoCheFallisce();
+
+private:
+    Registratori m_registratori;
+    std::unique_ptr<BaseProva> m_base;
+    Tesmi1 *w = nullptr;
+};
+
+void TestAtlanteListe::initTestCase()
+{
+    m_base = std::make_unique<BaseProva>();
+    riempi(*m_base);
+    QVERIFY(m_base->scrivi());
+    QVERIFY(scriviFoto(*m_base));
+}
+
+void TestAtlanteListe::init()
+{
+    w = apriAtlante();
+    QVERIFY(w);
+}
+
+void TestAtlanteListe::cleanup()
+{
+    QCOMPARE(m_registratori.messaggi, QStringList());
+    w = nullptr;
+    chiudiTutto();
+}
+
+void TestAtlanteListe::sinonimo_data()
+{
+    QTest::addColumn<bool>("perSpecie");
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("by genus") << false << "Rosa sempervirens";
+    QTest::newRow("by species") << true << "sempervirens Rosa";
+}
+
+void TestAtlanteListe::sinonimo()
+{
+    QFETCH(bool, perSpecie);
+    QFETCH(QString, voce);
+    if (perSpecie)
+        w->Option2->click();
+    ListaDati *l = lista(w, perSpecie);
+    scegli(l, voce);
+    // The valid species, with its synonyms and photographs; the clicked entry stays selected.
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
+    QCOMPARE(voci(w->ListaSinonimi), QStringList({"Rosa agrestis", "Rosa montana", "Rosa sempervirens"}));
+    QCOMPARE(voci(w->lstFotoSelezionate), QStringList({"c1.jpg", "c2.jpg"}));
+    QCOMPARE(TesmiMod::num_FotoSelezionate, 2);
+    QCOMPARE(w->lstFotoSelezionate->ListIndex(), 0);
+    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("c1.jpg"));
+    QCOMPARE(fileMostrato(w->FotoTmp), QStringLiteral("c1.jpg"));
+    QCOMPARE(w->CriterioFoto, QStringLiteral("'c1.jpg'"));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Anna"));
+    QCOMPARE(l->Text(), voce);
+    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+}
+
+void TestAtlanteListe::senzaFoto_data()
+{
+    QTest::addColumn<bool>("perSpecie");
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("riserva");
+    QTest::newRow("by genus") << false << "Rosa nuda" << "Immagine_non_disponibile.jpg";
+    QTest::newRow("by species") << true << "nuda Rosa" << "_immagine_non_disponibile.jpg";
+}
+
+void TestAtlanteListe::senzaFoto()
+{
+    QFETCH(bool, perSpecie);
+    QFETCH(QString, voce);
+    QFETCH(QString, riserva);
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    w->FotoDx_Click();
+    QVERIFY(visibile(w->FotoSx));
+    if (perSpecie)
+        w->Option2->click();
+
+    scegli(lista(w, perSpecie), voce);
+    QCOMPARE(fileMostrato(w->FotoCorrente), riserva);
+    QVERIFY(!visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(TesmiMod::num_FotoSelezionate, 0);
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa nuda L."));
+    // The measuring box keeps canina's portrait, so the fit keeps its proportions.
+    QCOMPARE(fileMostrato(w->FotoTmp), QStringLiteral("c1.jpg"));
+    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+}
+
+void TestAtlanteListe::unaFoto_data()
+{
+    QTest::addColumn<bool>("perSpecie");
+    QTest::newRow("by genus") << false;
+    QTest::newRow("by species") << true;
+}
+
+void TestAtlanteListe::unaFoto()
+{
+    QFETCH(bool, perSpecie);
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    w->FotoDx_Click();
+    if (perSpecie)
+        w->Option2->click();
+    scegli(lista(w, perSpecie), perSpecie ? QStringLiteral("una Rosa") : QStringLiteral("Rosa una"));
+    QVERIFY(visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QCOMPARE(TesmiMod::indice_FotoSelezionata, 0);
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(Twips::width(w->FotoCorrente), 9562.5);
+}
+
+void TestAtlanteListe::doppioniInOrdineDiGriglia()
+{
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa doppia"));
+    QStringList attese;
+    Griglia *g = w->mshListaFotoCpl;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 2) == QLatin1String("Rosa doppia"))
+            attese << g->TextMatrix(r, 5);
+    QCOMPARE(attese.size(), 3);
+    QCOMPARE(attese.count(QStringLiteral("d1.jpg")), 2);
+    QCOMPARE(voci(w->lstFotoSelezionate), attese);
+    QCOMPARE(TesmiMod::num_FotoSelezionate, 3);
+}
+
+void TestAtlanteListe::opzioniNonToccanoLaScheda()
+{
+    QVERIFY(!w->Option1->isChecked());
+    QVERIFY(!w->Option2->isChecked());
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    w->FotoDx_Click();
+    const auto stato = [this] {
+        return QStringList{w->LabelNome->Caption(), w->LabelDescrizione->Caption(), w->LabelAutoreFoto->Caption(),
+                           fileMostrato(w->FotoCorrente), voci(w->lstFotoSelezionate).join(QLatin1Char(',')),
+                           QString::number(TesmiMod::indice_FotoSelezionata), voci(w->ListaSinonimi).join(QLatin1Char(','))};
+    };
+    const QStringList prima = stato();
+
+    w->Option2->click();
+    QVERIFY(visibile(w->ListaSpecie_ord_Specie));
+    QVERIFY(!visibile(w->ListaSpecie_ord_Genere));
+    QCOMPARE(stato(), prima);
+    w->Option1->click();
+    QVERIFY(visibile(w->ListaSpecie_ord_Genere));
+    QVERIFY(!visibile(w->ListaSpecie_ord_Specie));
+    QCOMPARE(stato(), prima);
+    QVERIFY(visibile(w->FotoSx));
+}
+
+void TestAtlanteListe::trova_data()
+{
+    QTest::addColumn<bool>("perSpecie");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<int>("primaVisibile");
+    // Every search starts with entry 1 on top.
+    QTest::newRow("empty box") << false << "" << 0;
+    QTest::newRow("ros") << false << "ros" << 3;
+    QTest::newRow("ROS") << false << "ROS" << 3;
+    QTest::newRow("rOs") << false << "rOs" << 3;
+    QTest::newRow("a whole entry") << false << "rosa NUDA" << 6;
+    QTest::newRow("longer than every entry") << false << "Rosa sempervirens var. longissima" << 1;
+    QTest::newRow("no entry") << false << "Zea" << 1;
+    QTest::newRow("ros, by species") << true << "ros" << 6;
+    QTest::newRow("empty box, by species") << true << "" << 0;
+}
+
+void TestAtlanteListe::trova()
+{
+    QFETCH(bool, perSpecie);
+    QFETCH(QString, testo);
+    QFETCH(int, primaVisibile);
+    if (perSpecie)
+        w->Option2->click();
+    ListaDati *l = lista(w, perSpecie);
+    QCOMPARE(w->ListaSpecie_ord_Genere->List(3), QStringLiteral("Rosa canina"));
+    QCOMPARE(w->ListaSpecie_ord_Specie->List(6), QStringLiteral("rosea Bellis"));
+    l->setTopIndex(1);
+    ListaDati *altra = lista(w, !perSpecie);
+    altra->setTopIndex(2);
+
+    w->Trova->setText(testo);
+    w->Trova_KeyDown(13);
+    QCOMPARE(l->TopIndex(), primaVisibile);
+    QCOMPARE(altra->TopIndex(), 2);
+    // Nothing is selected and no species chosen.
+    QCOMPARE(l->Text(), QString());
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
+}
+
+void TestAtlanteListe::trovaConIlTastoInvio()
+{
+    w->ListaSpecie_ord_Genere->setTopIndex(1);
+    w->Trova->setFocus();
+    QTest::keyClicks(w->Trova, QStringLiteral("rosa u"));
+    QCOMPARE(w->Trova->text(), QStringLiteral("rosa u"));
+    QCOMPARE(w->ListaSpecie_ord_Genere->TopIndex(), 1);
+    QTest::keyClick(w->Trova, Qt::Key_Return);
+    QCOMPARE(w->ListaSpecie_ord_Genere->TopIndex(), 8);
+}
+
+void TestAtlanteListe::specieAssente_data()
+{
+    QTest::addColumn<bool>("perSpecie");
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("by genus") << false << "Rosa fantasma";
+    QTest::newRow("by species") << true << "fantasma Rosa";
+}
+
+void TestAtlanteListe::specieAssente()
+{
+    QFETCH(bool, perSpecie);
+    QFETCH(QString, voce);
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    const int specie = w->ListaSpecie_ord_Genere->ListCount();
+    if (perSpecie)
+        w->Option2->click();
+
+    // The synonym's valid name, Rosa assente, is not in the archive.
+    scegli(lista(w, perSpecie), voce);
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa assente"));
+    QVERIFY(w->LabelDescrizione->Caption().contains(QStringLiteral("non \u00E8 presente nell'archivio")));
+    QVERIFY(visibile(w->LabelDescrizione));
+    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QVERIFY(!visibile(w->FotoDx));
+    QVERIFY(!visibile(w->FotoSx));
+    QVERIFY(!visibile(w->ListaSinonimi));
+    QVERIFY(!visibile(w->Smile[0]));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(w->ListaSpecie_ord_Genere->ListCount(), specie);
+    QCOMPARE(lista(w, perSpecie)->Text(), voce);
+
+    // The window goes on.
+    scegli(lista(w, perSpecie), perSpecie ? QStringLiteral("canina Rosa") : QStringLiteral("Rosa canina"));
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
+    QVERIFY(visibile(w->FotoDx));
+}
+
+// The photo table without its author column: the by-genus choice goes on past the failing step
+// (blank author, card and fit made) and then says what failed; the by-species choice stops there.
+void TestAtlanteListe::passoCheFallisce()
+{
+    chiudiTutto();
+    BaseProva b;
+    riempi(b);
+    b.sqlAggiuntivo(QStringLiteral("ALTER TABLE Tesmi_Foto DROP COLUMN AutoreFoto;"));
+    QVERIFY(b.scrivi());
+    QVERIFY(scriviFoto(b));
+    w = apriAtlante();
+    QVERIFY(w);
+
+    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
+    QCOMPARE(voci(w->ListaSinonimi).size(), 3);
+    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+    QCOMPARE(m_registratori.messaggi.size(), 1);
+    QVERIFY(m_registratori.messaggi[0].startsWith(QStringLiteral("Messaggio di Errore|")));
+    QVERIFY(m_registratori.messaggi[0].contains(QStringLiteral("AutoreFoto")));
+
+    w->Option2->click();
+    scegli(w->ListaSpecie_ord_Specie, QStringLiteral("una Rosa"));
+    QCOMPARE(m_registratori.messaggi.size(), 2);
+    QVERIFY(m_registratori.messaggi[1].contains(QStringLiteral("AutoreFoto")));
+    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
+    m_registratori.messaggi.clear();
+    chiudiTutto();
+    w = nullptr;
+}
+
+QTEST_MAIN(TestAtlanteListe)
+#include "tst_atlante_liste.moc"
