@@ -77,22 +77,24 @@ QPixmap icona()
 
 namespace {
 // A grey arrow of the page line: a bar and a triangle, `giu` pointing down under the bar, otherwise
-// pointing up over it.
+// pointing up over it. The arrows lie on the right part of the page line, drawn above it: the
+// shapes keep to the lower half of the picture, so the line's text still reads through the top.
 QPixmap frecciaPagina(bool giu)
 {
     return disegna(QSize(32, 32), [giu](QPainter &p) {
         if (!giu) {
-            p.translate(0, 32);
+            // The same shapes mirrored inside the lower band (y 15 to 31).
+            p.translate(0, 46);
             p.scale(1, -1);
         }
         const QColor grigio(128, 128, 128);
-        QLinearGradient g(0, 4, 0, 28);
-        g.setColorAt(0, grigio.lighter(125));
+        QLinearGradient g(0, 15, 0, 31);
+        g.setColorAt(0, grigio.lighter(130));
         g.setColorAt(1, grigio.darker(115));
         p.setPen(QPen(QColor(64, 64, 64), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(g);
-        p.drawRoundedRect(QRectF(5, 4, 22, 5), 1.5, 1.5);
-        p.drawPolygon(QPolygonF{QPointF(4, 12), QPointF(28, 12), QPointF(16, 28)});
+        p.drawRoundedRect(QRectF(7, 15.5, 18, 3.5), 1.2, 1.2);
+        p.drawPolygon(QPolygonF{QPointF(6, 21), QPointF(26, 21), QPointF(16, 31)});
     });
 }
 } // namespace

@@ -8,8 +8,9 @@ namespace GraficaAtlante {
 
 QPixmap sfondo();        // 1024 x 720, the whole client area
 QPixmap icona();         // 32 x 32
-QPixmap avanti();        // 32 x 32: grey triangle pointing down under a bar
-QPixmap indietro();      // 32 x 32: grey triangle pointing up over a bar
+// 32 x 32, the shapes in the lower half so the page line beneath shows through the top.
+QPixmap avanti();        // grey triangle pointing down under a bar
+QPixmap indietro();      // grey triangle pointing up over a bar
 QPixmap informazioni();  // 32 x 32: the "i" of the information panel
 
 } // namespace GraficaAtlante

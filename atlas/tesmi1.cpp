@@ -258,10 +258,13 @@ Tesmi1::Tesmi1()
     Twips::posiziona(Frame1, 3960, 480, 1935, 1335);
     Option1 = new QRadioButton(QStringLiteral("Ordina per Genere"), Frame1);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Twips::posiziona(Option1, 120, 360, 1695, 240);
+    // The options fill the frame's width, in a narrow face, so their captions are not cut.
+    Option1->setFont(Caratteri::font(QStringLiteral("Arial"), 8.25));
+    Twips::posiziona(Option1, 120, 360, 1755, 240);
     Option2 = new QRadioButton(QStringLiteral("Ordina per Specie"), Frame1);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Twips::posiziona(Option2, 120, 600, 1695, 240);
+    Option2->setFont(Caratteri::font(QStringLiteral("Arial"), 8.25));
+    Twips::posiziona(Option2, 120, 600, 1755, 240);
     Label4 = etichetta(Frame1, "Label4", QStringLiteral("N. specie"), 120, 960, 855, 255);
     NomiTot = etichetta(Frame1, "NomiTot", QString(), 960, 960, 855, 255);
     NomiTot->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 8.25, true));

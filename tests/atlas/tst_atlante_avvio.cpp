@@ -124,8 +124,8 @@ void TestAtlanteAvvio::disposizione_data()
     r("LabelNodo", -1, 0, 720, 9240, 975, 255);
     r("LabelNomeNodo", -1, 0, 2040, 9240, 2895, 255);
     r("Frame1", -1, 1, 3960, 480, 1935, 1335);
-    r("Option1", -1, 9, 120, 360, 1695, 240);
-    r("Option2", -1, 9, 120, 600, 1695, 240);
+    r("Option1", -1, 9, 120, 360, 1755, 240);
+    r("Option2", -1, 9, 120, 600, 1755, 240);
     r("LabelListaNomi", -1, 1, 240, 480, 3615, 255);
     r("Trova", -1, 1, 4440, 1920, 1455, 285);
     r("ListaSpecie_ord_Genere", -1, 1, 240, 720, 3615, 8445);
