@@ -128,7 +128,9 @@ void Tesmi1::ImpostaVistaFoto()
 
 void Tesmi1::FotoCorrente_MouseMove()
 {
-    FotoCorrente->setMouseIcon(GraficaScheda::mano());
+    // The hand is drawn once: a move that finds it already set has nothing to change.
+    if (FotoCorrente->cursor().shape() != Qt::BitmapCursor)
+        FotoCorrente->setMouseIcon(GraficaScheda::mano());
 }
 
 void Tesmi1::FotoCorrente_Click()
