@@ -138,11 +138,21 @@ Contenuto Contenuto::carica(const QString &cartella)
     };
     controllaPadri(c.classi, c.divisioni, QStringLiteral("classe"));
     controllaPadri(c.famiglie, c.classi, QStringLiteral("famiglia"));
+
+    // A species file is a list of species, or an object with the genera it introduces and their
+    // species, so a genus' description sits next to its plants.
+    const QStringList fileSpecie = fileJson(cartella + QStringLiteral("/specie"));
+    for (const QString &file : fileSpecie) {
+        const QJsonDocument doc = leggi(file);
+        if (doc.isObject())
+            nodi(doc.object(), "generi", "famiglia", c.generi, file);
+    }
     controllaPadri(c.generi, c.famiglie, QStringLiteral("genere"));
 
     QSet<QString> chiavi;
-    for (const QString &file : fileJson(cartella + QStringLiteral("/specie"))) {
-        const QJsonArray a = leggi(file).array();
+    for (const QString &file : fileSpecie) {
+        const QJsonDocument doc = leggi(file);
+        const QJsonArray a = doc.isObject() ? doc.object().value(QStringLiteral("specie")).toArray() : doc.array();
         for (int i = 0; i < a.size(); ++i) {
             const QJsonObject o = a.at(i).toObject();
             const QString dove = QStringLiteral("specie n. %1").arg(i + 1);
@@ -189,6 +199,28 @@ Contenuto Contenuto::carica(const QString &cartella)
             c.specie.push_back(s);
         }
     }
+    // Every node of the tree must lead to at least one species, or the atlas would offer an
+    // empty branch.
+    QSet<QString> conSpecie;
+    for (const Specie &s : std::as_const(c.specie))
+        conSpecie.insert(s.genere);
+    auto vuoti = [&](const QVector<Nodo> &figli, const QVector<Nodo> &padri, const QString &livello) {
+        QSet<QString> pieni;
+        for (const Nodo &f : figli)
+            if (conSpecie.contains(f.nome))
+                pieni.insert(f.padre);
+        for (const Nodo &p : padri)
+            if (!pieni.contains(p.nome))
+                errore(fileAlbero, QStringLiteral("%1 «%2» non ha specie").arg(livello, p.nome));
+        conSpecie.unite(pieni);
+    };
+    for (const Nodo &g : std::as_const(c.generi))
+        if (!conSpecie.contains(g.nome))
+            errore(fileAlbero, QStringLiteral("il genere «%1» non ha specie").arg(g.nome));
+    vuoti(c.generi, c.famiglie, QStringLiteral("la famiglia"));
+    vuoti(c.famiglie, c.classi, QStringLiteral("la classe"));
+    vuoti(c.classi, c.divisioni, QStringLiteral("la divisione"));
+
     // A synonym may not share its name with a valid species listed in a later file either.
     for (const Specie &s : std::as_const(c.specie))
         for (const Sinonimo &sin : s.sinonimi)
