@@ -63,6 +63,7 @@ private slots:
     void avvisoSenzaSpecie();
     void tavolaMancanteEDescrizioneNulla();
     void apostrofoNelNome();
+    void oltreMilleGeneri();
     void archivioAccess();
 
 private:
@@ -320,6 +321,29 @@ void TestAtlanteAlbero::apostrofoNelNome()
     QVERIFY(m_r->messaggi.isEmpty());
     QCOMPARE(f->NomiTot->Caption(), QStringLiteral("18"));
     QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 1,18 di 18"));
+}
+
+// The node index table follows the genus table, however long: no limit at 1000 rows.
+void TestAtlanteAlbero::oltreMilleGeneri()
+{
+    BaseProva b;
+    for (int i = 1; i <= 1200; ++i) {
+        const QString g = QStringLiteral("Genere%1").arg(i, 4, 10, QLatin1Char('0'));
+        b.genere(i + 10, QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gamma"), g,
+                 {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QString::number(i)});
+    }
+    b.specie(QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Genere1200"),
+             QStringLiteral("ultima"), 1);
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    QCOMPARE(f->num_SAGeneri, 1200);
+    QCOMPARE(f->Sistematica->numeroNodi(), 1203);
+    f->Sistematica_NodeClick(1203);
+    QCOMPARE(f->LabelNodo->Caption(), QStringLiteral("1200 -  - 1203"));
+    QCOMPARE(f->LabelNomeNodo->Caption(), QStringLiteral("Genere1200"));
+    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("1"));
+    QVERIFY(m_r->messaggi.isEmpty());
 }
 
 // The Access fixture: the start-up figures, the tree, and a genus click with its photographs.
