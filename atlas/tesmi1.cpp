@@ -394,9 +394,11 @@ Tesmi1::Tesmi1()
         dichiara(Smile[size_t(i)]);
     dichiara(ListaSinonimi, true);
     dichiara(VScroll1, true);
+    // The buttons above the tab control: back from the enlarged view "Menu" stands 135 twips
+    // over its lower edge, and must not be cut.
+    dichiara(SSTab1, true);
     dichiara(ComMenu, true);
     dichiara(ComExit, true);
-    dichiara(SSTab1, true);
     dichiara(ListaIni, true);
     dichiara(mshSASpecie, true);
     // Tab 0.
