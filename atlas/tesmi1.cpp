@@ -24,6 +24,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -61,6 +62,35 @@ protected:
 private:
     SchedeTab *m_tab;
     QWidget *m_superficie;
+};
+
+// A one-line label whose text is wider than the label would show a cut middle (centred) or a cut
+// end: it shows the text shortened with an ellipsis instead, and the whole text as its tooltip.
+// Only the drawing changes; the caption stays the whole text.
+class TestoAccorciato : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *l = qobject_cast<QLabel *>(o);
+        if (!l || e->type() != QEvent::Paint || l->wordWrap())
+            return false;
+        const QRect area = l->contentsRect();
+        const QFontMetrics fm(l->font());
+        const QString t = l->text();
+        const bool lungo = fm.horizontalAdvance(t) > area.width();
+        l->setToolTip(lungo ? t : QString());
+        if (!lungo)
+            return false;
+        QPainter p(l);
+        p.setFont(l->font());
+        p.setPen(l->palette().color(QPalette::WindowText));
+        p.drawText(area, int(l->alignment()), fm.elidedText(t, Qt::ElideRight, area.width()));
+        return true;
+    }
 };
 
 // What the information icon of the species lists opens: how to order and search the lists.
@@ -441,6 +471,11 @@ Tesmi1::Tesmi1()
                        static_cast<QWidget *>(mshListaSinonimi), static_cast<QWidget *>(MSHFlexSpecie)})
         dichiara(w, true);
     applicaStrati();
+
+    auto *accorcia = new TestoAccorciato(this);
+    for (Etichetta *e : {LabelNome, LabelSignificato, LabelAutoreFoto, LabelNomeMax, LabelAutoreFotoMax, LabelNodo,
+                         LabelNomeNodo, LabelListaNomi, LabelNomeFoto, LabelTotFoto})
+        e->installEventFilter(accorcia);
 
     collegaFinestra();
     collegaAlbero();
