@@ -306,7 +306,7 @@ Tesmi1::Tesmi1()
     Trova = new QLineEdit(s1);
     Trova->setObjectName(QStringLiteral("Trova"));
     Twips::posiziona(Trova, 4440, 1920, 1455, 285);
-    Label3 = etichetta(s1, "Label3", QStringLiteral("Trova"), 3960, 1950, 480, 255);
+    Label3 = etichetta(s1, "Label3", QStringLiteral("Trova"), 3960, 1920, 480, 255);
 
     ListaSpecie_ord_Genere = new ListaDati(s1, QStringLiteral("ListaSpecie_ord_Genere"));
     Twips::posiziona(ListaSpecie_ord_Genere, 240, 720, 3615, 8445);

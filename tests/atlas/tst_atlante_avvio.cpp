@@ -128,6 +128,7 @@ void TestAtlanteAvvio::disposizione_data()
     r("Option2", -1, 9, 120, 600, 1755, 240);
     r("LabelListaNomi", -1, 1, 240, 480, 3615, 255);
     r("Trova", -1, 1, 4440, 1920, 1455, 285);
+    r("Label3", -1, 1, 3960, 1920, 480, 255);
     r("ListaSpecie_ord_Genere", -1, 1, 240, 720, 3615, 8445);
     r("ListaSpecie_ord_Specie", -1, 1, 240, 720, 3615, 8445);
     r("Image1", -1, 1, 4080, 2280, 480, 480);
