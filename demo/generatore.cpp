@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -57,6 +58,45 @@ int altezzaMassimaGlossario(const QString &definizione)
     return int(640 - alto - 2 - margine);
 }
 
+void numeraGeneri(QVector<PianoArchivio::Genere> &righe)
+{
+    std::sort(righe.begin(), righe.end(), [](const PianoArchivio::Genere &a, const PianoArchivio::Genere &b) {
+        return std::tie(a.divisione, a.classe, a.famiglia, a.genere) < std::tie(b.divisione, b.classe, b.famiglia, b.genere);
+    });
+    // Codes count from 1 within their parent, in the order of the names, so that grouping rows by
+    // code and ordering them by name agree. Identifiers start above 1: 0 would drop a row from
+    // the tree and 1 would make its node unclickable.
+    std::map<QString, int> codD;
+    std::map<QString, std::map<QString, int>> codC, codF, codG;
+    std::map<QString, int> idC, idF;
+    int riga = 0;
+    for (PianoArchivio::Genere &r : righe) {
+        if (!codD.count(r.divisione))
+            codD[r.divisione] = int(codD.size()) + 1;
+        auto &cc = codC[r.divisione];
+        if (!cc.count(r.classe)) {
+            cc[r.classe] = int(cc.size()) + 1;
+            idC[r.classe] = int(idC.size()) + 1;
+        }
+        auto &cf = codF[r.classe];
+        if (!cf.count(r.famiglia)) {
+            cf[r.famiglia] = int(cf.size()) + 1;
+            idF[r.famiglia] = int(idF.size()) + 1;
+        }
+        auto &cg = codG[r.famiglia];
+        if (!cg.count(r.genere))
+            cg[r.genere] = int(cg.size()) + 1;
+        r.id = 101 + riga++;
+        r.codDivisione = QString::number(codD[r.divisione]);
+        r.codClasse = QString::number(cc[r.classe]);
+        r.codFamiglia = QString::number(cf[r.famiglia]);
+        r.codGenere = QString::number(cg[r.genere]);
+        r.idDivisione = codD[r.divisione];
+        r.idClasse = idC[r.classe];
+        r.idFamiglia = idF[r.famiglia];
+    }
+}
+
 Uscita pianoDemo(const Contenuto &c)
 {
     Uscita u;
@@ -73,32 +113,6 @@ Uscita pianoDemo(const Contenuto &c)
     };
     std::sort(generi.begin(), generi.end(), [&](const Nodo *a, const Nodo *b) { return catena(a) < catena(b); });
 
-    std::map<QString, int> codD, idD;
-    std::map<QString, std::map<QString, int>> codC;
-    std::map<QString, std::map<QString, int>> codF;
-    std::map<QString, std::map<QString, int>> codG;
-    std::map<QString, int> idC, idF;
-    for (const Nodo *g : std::as_const(generi)) {
-        const QStringList k = catena(g);
-        if (!codD.count(k[0])) {
-            const int n = int(codD.size()) + 1;
-            codD[k[0]] = n;
-            idD[k[0]] = n;
-        }
-        auto &cc = codC[k[0]];
-        if (!cc.count(k[1])) {
-            cc[k[1]] = int(cc.size()) + 1;
-            idC[k[1]] = int(idC.size()) + 1;
-        }
-        auto &cf = codF[k[1]];
-        if (!cf.count(k[2])) {
-            cf[k[2]] = int(cf.size()) + 1;
-            idF[k[2]] = int(idF.size()) + 1;
-        }
-        auto &cg = codG[k[2]];
-        cg[k[3]] = int(cg.size()) + 1;
-    }
-
     auto descrizione = [&](const QVector<Nodo> &v, const QString &nome) -> Testo {
         for (const Nodo &n : v)
             if (n.nome == nome)
@@ -106,22 +120,13 @@ Uscita pianoDemo(const Contenuto &c)
         return std::nullopt;
     };
     QSet<QString> tavole;
-    int riga = 0;
     for (const Nodo *g : std::as_const(generi)) {
         const QStringList k = catena(g);
         PianoArchivio::Genere r;
-        r.id = 101 + riga++;
         r.divisione = k[0];
         r.classe = k[1];
         r.famiglia = k[2];
         r.genere = k[3];
-        r.codDivisione = QString::number(codD[k[0]]);
-        r.codClasse = QString::number(codC[k[0]][k[1]]);
-        r.codFamiglia = QString::number(codF[k[1]][k[2]]);
-        r.codGenere = QString::number(codG[k[2]][k[3]]);
-        r.idDivisione = idD[k[0]];
-        r.idClasse = idC[k[1]];
-        r.idFamiglia = idF[k[2]];
         r.fotoDivisione = nomeFile(k[0]) + QStringLiteral(".jpg");
         r.fotoClasse = nomeFile(k[1]) + QStringLiteral(".jpg");
         r.fotoFamiglia = nomeFile(k[2]) + QStringLiteral(".jpg");
@@ -132,6 +137,7 @@ Uscita pianoDemo(const Contenuto &c)
         r.descGenere = g->descrizione;
         p.generi << r;
     }
+    numeraGeneri(p.generi);
 
     // Plates: one per node, drawn from the node's type species (or its first species).
     auto specieTipo = [&](const Nodo &n, const QString &livello) -> const Specie * {

@@ -37,6 +37,10 @@ Uscita pianoDemo(const Contenuto &c);
 // up to the sizes the old program was made for, the photographs hard links to a pool of pictures.
 Uscita pianoGrande(const Contenuto &c);
 
+// Sorts the genus rows in the order of the genus query and numbers them: identifiers, and codes
+// unique within their parent and rising with the names.
+void numeraGeneri(QVector<PianoArchivio::Genere> &righe);
+
 // File name of a picture from a free text: ASCII letters, digits, '_' and '-'.
 QString nomeFile(const QString &testo);
 
