@@ -12,7 +12,6 @@
 #include "archive/query.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QScrollBar>
 
 namespace {
@@ -24,21 +23,6 @@ constexpr int LunghezzaSenzaScorrimento = 800;
 QVariant oBlank(const QVariant &v)
 {
     return (!v.isValid() || v.isNull()) ? QVariant(QStringLiteral(" ")) : v;
-}
-
-// A one-line caption longer than its label: centred, it would lose both its ends; it is cut at
-// the end instead, with a mark, and the whole text is shown on hovering.
-void suUnaRiga(Etichetta *e, const QString &testo)
-{
-    const QFontMetrics fm(e->font());
-    const int spazio = e->contentsRect().width();
-    if (fm.horizontalAdvance(testo) <= spazio) {
-        e->setCaption(testo);
-        e->setToolTip(QString());
-        return;
-    }
-    e->setCaption(fm.elidedText(testo, Qt::ElideRight, spazio));
-    e->setToolTip(testo);
 }
 
 } // namespace
@@ -81,7 +65,7 @@ void Tesmi1::CompilaScheda()
     }
 
     LabelNome->setCaption(testo(Genere) + QLatin1Char(' ') + testo(Specie) + QLatin1Char(' ') + testo(Autore));
-    suUnaRiga(LabelSignificato, testo(Significato));
+    LabelSignificato->setCaption(testo(Significato));
     LabelDescrizione->setCaption(testo(DescrizioneSpecie));
 
     // Synonyms: the entries of SASpecie that name this species as their valid one. The

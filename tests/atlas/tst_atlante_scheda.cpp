@@ -69,7 +69,6 @@ private slots:
 
     void rigaDelNome_data();
     void rigaDelNome();
-    void significatoLungo();
     void regolaDegli800_data();
     void regolaDegli800();
     void scorrimentoDaV();
@@ -113,7 +112,6 @@ void TestAtlanteScheda::initTestCase()
         ++n;
         specie(b, QStringLiteral("c%1").arg(n), 50 + n, {{QStringLiteral("Com"), QString::fromLatin1(c)}});
     }
-    specie(b, QStringLiteral("lunga"), 73, {{QStringLiteral("Significato"), QStringLiteral("dal latino ").repeated(40)}});
     specie(b, QStringLiteral("vuota"), 70, {{QStringLiteral("Com"), QString()}});
     specie(b, QStringLiteral("nulla"), 71, {{QStringLiteral("Com"), QVariant()}});
     specie(b, QStringLiteral("rif"), 72, {{QStringLiteral("Atlante"), QStringLiteral("RIF-ATL")},
@@ -160,22 +158,6 @@ void TestAtlanteScheda::rigaDelNome()
     QCOMPARE(w->LabelDescrizione->Caption(), descrizione);
     QVERIFY(visibile(w->LabelDescrizione));
     QVERIFY(!visibile(w->LabelDescrizioneFoto));
-}
-
-void TestAtlanteScheda::significatoLungo()
-{
-    // Wider than its one-line label: cut at the end with a mark, whole on hovering.
-    const QString tutto = QStringLiteral("dal latino ").repeated(40);
-    compila(w, QStringLiteral("Rosa lunga"));
-    const QString mostrato = w->LabelSignificato->Caption();
-    QVERIFY(mostrato.endsWith(QChar(0x2026)));
-    QVERIFY(tutto.startsWith(mostrato.chopped(1)));
-    QVERIFY(QFontMetrics(w->LabelSignificato->font()).horizontalAdvance(mostrato) <= w->LabelSignificato->width());
-    QCOMPARE(w->LabelSignificato->toolTip(), tutto);
-    // A short one is shown as it is, with no hover text left from before.
-    compila(w, QStringLiteral("Rosa canina"));
-    QCOMPARE(w->LabelSignificato->Caption(), QStringLiteral("Significato di Rosa canina"));
-    QCOMPARE(w->LabelSignificato->toolTip(), QString());
 }
 
 void TestAtlanteScheda::regolaDegli800_data()
