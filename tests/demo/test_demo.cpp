@@ -20,6 +20,7 @@
 #include <QtTest>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -313,6 +314,59 @@ private slots:
             QVERIFY2(alto + s.height() + 2 < 640, qPrintable(*r.at(0)));
         }
         QVERIFY(figure >= 20);
+    }
+
+    void profiloGrande()
+    {
+        // The benchmarks' folder: the old program's limits reached exactly, every named picture
+        // present, the photographs hard links to a small pool so the folder stays small.
+        const QString cartella = m_tmp.filePath(QStringLiteral("grande"));
+        QCOMPARE(esegui({QStringLiteral("--grande"), cartella}), 0);
+        sqlite3 *db = nullptr;
+        const QByteArray archivio = QFile::encodeName(QDir(cartella).filePath(QStringLiteral("ArchivioTesmi.mdb")));
+        QCOMPARE(sqlite3_open_v2(archivio.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        std::swap(db, m_db);
+        QCOMPARE(righe("SELECT * FROM Tesmi_Generi").size(), 1000);
+        QCOMPARE(righe("SELECT * FROM Tesmi_Specie").size(), 20000);
+        QCOMPARE(righe("SELECT * FROM SASpecie").size(), 20000);
+        QCOMPARE(righe("SELECT * FROM Tesmi_Foto").size(), 32767);
+        QCOMPARE(righe("SELECT * FROM SAFotoTesmi").size(), 32767);
+        QCOMPARE(colonne(QStringLiteral("Tesmi_Foto")).mid(2, 4),
+                 (QStringList{"ListaGeneri", "Famiglia", "Genere", "NomeFoto"}));
+        QVERIFY(righe("SELECT * FROM Tesmi_Generi WHERE IDSAGenere IS NULL OR IDSAGenere IN (0, 1)").isEmpty());
+        QVERIFY(righe("SELECT * FROM Tesmi_Specie WHERE Com IS NULL").isEmpty());
+        QVERIFY(righe("SELECT s.ListaGeneri FROM SASpecie s WHERE s.Sin = 'SIN' AND NOT EXISTS "
+                      "(SELECT 1 FROM SASpecie v WHERE CAST(v.IDSpecie AS TEXT) = s.IdValido AND v.Sin IS NULL)").isEmpty());
+        QVERIFY(righe("SELECT ListaGeneri FROM Tesmi_Foto GROUP BY ListaGeneri HAVING min(Ord) <> 0 OR max(Ord) <> count(*) - 1").isEmpty());
+        const QVector<Riga> tavole = righe("SELECT DISTINCT NomeFotoGenere FROM Tesmi_Generi");
+        const QVector<Riga> foto = righe("SELECT NomeFoto FROM Tesmi_Foto");
+        std::swap(db, m_db);
+        sqlite3_close(db);
+
+        QSet<QString> grandi;
+        qint64 byte = 0;
+        int collegate = 0;
+        for (const Riga &r : foto) {
+            const QFileInfo f(QDir(cartella).filePath(QStringLiteral("FotoTesmi/") + *r.at(0)));
+            QVERIFY2(f.isFile(), qPrintable(f.fileName()));
+            struct stat st;
+            if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0 && st.st_nlink > 1)
+                ++collegate;
+            if (f.size() > 300000 && grandi.size() < 3)
+                grandi.insert(f.filePath());
+        }
+        QVERIFY(collegate > 30000);
+        for (const Riga &r : tavole)
+            QVERIFY2(QFileInfo(QDir(cartella).filePath(QStringLiteral("Tavole/") + *r.at(0))).isFile(), qPrintable(*r.at(0)));
+        QVERIFY(!grandi.isEmpty());
+        for (const QString &g : std::as_const(grandi))
+            QCOMPARE(QImageReader(g).size(), QSize(4000, 3000));
+        // Well under 2 GB: the pool is a few hundred pictures, the rest are links.
+        QProcess du;
+        du.start(QStringLiteral("du"), {QStringLiteral("-sk"), cartella});
+        QVERIFY(du.waitForFinished(60000));
+        byte = du.readAllStandardOutput().split('\t').first().toLongLong() * 1024;
+        QVERIFY2(byte > 0 && byte < 2LL * 1024 * 1024 * 1024, QByteArray::number(byte).constData());
     }
 
     void stessiByteEFolderSicuro()
