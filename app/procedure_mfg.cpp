@@ -4,24 +4,19 @@
 #include "controls/griglia.h"
 #include "controls/messaggi.h"
 
-#include <stdexcept>
-
 namespace ProcedureMFG {
 
-qint16 TrovaColonna(const QString &intestazione, Griglia &griglia, qint16 ultimaColonna)
+int TrovaColonna(const QString &intestazione, Griglia &griglia, int ultimaColonna)
 {
     griglia.setRow(0);
-    qint16 i = 1;
+    int i = 1;
     bool trovata = false;
     while (i <= ultimaColonna && !trovata) {
         griglia.setCol(i);
-        if (griglia.Text() == intestazione) {
+        if (griglia.Text() == intestazione)
             trovata = true;
-        } else {
-            if (i == 32767)
-                throw std::overflow_error("contatore di colonna oltre 32767");
+        else
             ++i;
-        }
     }
     if (trovata)
         return i;
@@ -33,31 +28,29 @@ qint16 TrovaColonna(const QString &intestazione, Griglia &griglia, qint16 ultima
     return -1;
 }
 
-qint16 ContaColonne(Griglia &griglia)
+int ContaColonne(Griglia &griglia)
 {
     griglia.setRow(0);
     griglia.setCol(1);   // not caught: a grid without column 1 is the caller's failure
-    qint16 i = 1;
+    int i = 1;
     for (;;) {
-        // Past 32767 the counter overflows, a failure like any other: the last good index is kept.
-        if (i == 32767)
-            return 32766;
         ++i;
         try {
             griglia.setCol(i);
         } catch (...) {
-            return qint16(i - 1);
+            // Any failure past the first column is taken as the end of the columns.
+            return i - 1;
         }
     }
 }
 
-void ElencaFoto(const QString &valoreChiave, const QString &intestazioneChiave, Griglia &griglia, qint16 ultimaColonna,
-                qint16 numeroRighe, CasellaElenco &lista)
+void ElencaFoto(const QString &valoreChiave, const QString &intestazioneChiave, Griglia &griglia, int ultimaColonna,
+                int numeroRighe, CasellaElenco &lista)
 {
-    const qint16 k = TrovaColonna(intestazioneChiave, griglia, ultimaColonna);
+    const int k = TrovaColonna(intestazioneChiave, griglia, ultimaColonna);
     if (k < 0)
         return;
-    const qint16 f = TrovaColonna(QStringLiteral("NomeFoto"), griglia, ultimaColonna);
+    const int f = TrovaColonna(QStringLiteral("NomeFoto"), griglia, ultimaColonna);
     if (f < 0)
         return;
     lista.Clear();
@@ -68,8 +61,6 @@ void ElencaFoto(const QString &valoreChiave, const QString &intestazioneChiave, 
             griglia.setCol(f);
             lista.AddItem(griglia.Text());
         }
-        if (r == 32767)
-            throw std::overflow_error("contatore di riga oltre 32767");
     }
 }
 

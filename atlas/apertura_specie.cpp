@@ -14,14 +14,6 @@
 
 namespace AperturaSpecie {
 
-qint16 a16(int n)
-{
-    if (n < -32768 || n > 32767)
-        throw std::overflow_error(QStringLiteral("Troppe righe nell'elenco delle foto: %1 (al massimo 32767).")
-                                      .arg(n).toStdString());
-    return qint16(n);
-}
-
 bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
 {
     if (box->LoadPicture(TesmiMod::PercorsoFoto, nome))

@@ -17,10 +17,6 @@ namespace AperturaSpecie {
 inline const QString NonDisponibile = QStringLiteral("_immagine_non_disponibile.jpg");
 inline const QString NonDisponibileGenere = QStringLiteral("Immagine_non_disponibile.jpg");
 
-// A count handed to the grid procedures, whose counters are 16-bit: a larger one is refused with
-// a message (std::overflow_error) rather than wrapped round to a wrong number.
-qint16 a16(int n);
-
 // Loads the photograph `nome` of the photographs folder into `box`. When the folder lacks it or
 // it cannot be read, the folder's not-available picture takes its place; when that is missing
 // too the box is left empty, or, with `conservaSeManca`, keeps what it had (the measuring box,

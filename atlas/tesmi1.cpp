@@ -106,7 +106,7 @@ const char *const TestoInfoListaSpecie =
 
 // The last column of a grid. A table of a single column cannot be read by the grid procedures:
 // say so, naming the table, as every other archive fault is said.
-qint16 contaColonne(Griglia &griglia, const QString &tabella)
+int contaColonne(Griglia &griglia, const QString &tabella)
 {
     try {
         return ProcedureMFG::ContaColonne(griglia);
@@ -119,7 +119,7 @@ qint16 contaColonne(Griglia &griglia, const QString &tabella)
 // yet archives keep the species key first in Tesmi_Specie: a column that is there counts as
 // there, wherever it stands. A column missing everywhere ends the program through the procedure,
 // after its message; false then.
-bool colonnaPresente(const QString &intestazione, Griglia &griglia, qint16 ultimaColonna)
+bool colonnaPresente(const QString &intestazione, Griglia &griglia, int ultimaColonna)
 {
     if (griglia.Cols() > 0 && griglia.TextMatrix(0, 0) == intestazione)
         return true;
@@ -558,16 +558,16 @@ void Tesmi1::Form_Load()
 
     // 9. The photo grid must carry the species columns; a missing one ends the program.
     TesmiMod::num_col_ListaFoto = contaColonne(*mshListaFoto, QStringLiteral("Tesmi_Foto"));
-    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshListaFoto, qint16(TesmiMod::num_col_ListaFoto)))
+    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshListaFoto, TesmiMod::num_col_ListaFoto))
         return;
-    if (!colonnaPresente(QStringLiteral("ListaSpecie"), *mshListaFoto, qint16(TesmiMod::num_col_ListaFoto)))
+    if (!colonnaPresente(QStringLiteral("ListaSpecie"), *mshListaFoto, TesmiMod::num_col_ListaFoto))
         return;
 
     // 10. The photo count.
     numero_records_adoSAFotoTesmi(TesmiMod::numero_foto);
 
     // 11. The species grid must carry the key column.
-    const qint16 ultimaSpecie = contaColonne(*mshSASpecie, QStringLiteral("Tesmi_Specie"));
+    const int ultimaSpecie = contaColonne(*mshSASpecie, QStringLiteral("Tesmi_Specie"));
     if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshSASpecie, ultimaSpecie))
         return;
 

@@ -88,8 +88,8 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
         }
     }
 
-    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
-                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
+                             TesmiMod::numero_foto, *lstFotoSelezionate);
     TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
 
     if (TesmiMod::num_FotoSelezionate == 0) {
@@ -157,8 +157,8 @@ void Tesmi1::ListaSpecie_ord_Specie_Click()
         chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
     }
 
-    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
-                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
+                             TesmiMod::numero_foto, *lstFotoSelezionate);
     TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
 
     if (TesmiMod::num_FotoSelezionate == 0) {

@@ -56,8 +56,8 @@ void Tesmi1::Foto_Click(int indice)
     }
     adoRecordSpecieSelezionata->recordset().MoveFirst();
 
-    ProcedureMFG::ElencaFoto(ChiaveSpecie, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, AperturaSpecie::a16(TesmiMod::num_col_ListaFoto),
-                             AperturaSpecie::a16(TesmiMod::numero_foto), *lstFotoSelezionate);
+    ProcedureMFG::ElencaFoto(ChiaveSpecie, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
+                             TesmiMod::numero_foto, *lstFotoSelezionate);
     TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
 
     QString prima;
