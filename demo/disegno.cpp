@@ -62,10 +62,10 @@ Profilo profilo(const QString &forma)
     else if (forma == u"lanceolata") imposta(0.15, 0.33, 0.8);
     else if (forma == u"oblanceolata") imposta(0.15, 0.66, 0.8);
     else if (forma == u"ellittica") imposta(0.26, 0.5, 0.75);
-    else if (forma == u"oblunga") imposta(0.2, 0.5, 0.35, "ottuso", "arrotondata");
+    else if (forma == u"oblunga") imposta(0.2, 0.5, 0.6, "ottuso", "arrotondata");
     else if (forma == u"ovata") imposta(0.33, 0.36, 0.7);
     else if (forma == u"obovata") imposta(0.3, 0.66, 0.7, "arrotondato");
-    else if (forma == u"orbicolare") imposta(0.47, 0.5, 0.5, "arrotondato", "arrotondata");
+    else if (forma == u"orbicolare") imposta(0.47, 0.5, 0.5, "acuto", "cuneata"); // already round: no blunting
     else if (forma == u"spatolata") imposta(0.22, 0.8, 0.55, "arrotondato", "attenuata");
     else if (forma == u"cuoriforme" || forma == u"cordata") imposta(0.36, 0.32, 0.6, "acuto", "cordata");
     else if (forma == u"reniforme") imposta(0.62, 0.45, 0.45, "arrotondato", "cordata");
@@ -511,6 +511,7 @@ void foglia(QPainter &p, QPointF base, double L, double angolo, const QJsonObjec
         const QString marg = campo(f, "margine", "intero");
         const double R = Lb * 0.52;
         const QPointF centro = fine + dir * R * 0.95;
+        stelo(p, fine, centro, std::max(1.2, L * 0.018), cPicciolo);
         QPainterPath path;
         const int N = 720;
         for (int i = 0; i <= N; ++i) {
@@ -570,7 +571,7 @@ void foglia(QPainter &p, QPointF base, double L, double angolo, const QJsonObjec
         return;
     }
     if (forma == u"flabellata") {
-        const double R = Lb;
+        const double R = Lb * 0.85;
         QPainterPath path;
         path.moveTo(fine);
         const int N = 80;

@@ -584,16 +584,20 @@ void frutto(QPainter &p, QPointF c, double r, const QJsonObject &f, Casuale &rng
         ancora("frutto", c + QPointF(r * 0.3, r * 0.1));
     } else if (tipo == u"achenio" || tipo == u"soffione") {
         // A clock of plumed achenes.
-        p.setPen(QPen(QColor(250, 250, 245, 220), std::max(0.5, r * 0.008)));
+        // Each plume twice, a grey shadow under the white, so it reads on light and dark grounds.
         const int n = 90;
-        for (int i = 0; i < n; ++i) {
-            const double a = i * 2.39996;
-            const double z = 1 - 2 * (i + 0.5) / n;
-            const QPointF q = c + QPointF(std::cos(a) * std::sqrt(1 - z * z), z) * r * 0.85;
-            p.drawLine(c, q);
-            for (int k = 0; k < 6; ++k) {
-                const double b = 2 * Pi * k / 6;
-                p.drawLine(q, q + QPointF(std::cos(b), std::sin(b)) * r * 0.08);
+        const double w = std::max(0.5, r * 0.008);
+        for (const QPen &penna : {QPen(QColor(120, 120, 110, 170), w * 2.2), QPen(QColor(250, 250, 245, 235), w)}) {
+            p.setPen(penna);
+            for (int i = 0; i < n; ++i) {
+                const double a = i * 2.39996;
+                const double z = 1 - 2 * (i + 0.5) / n;
+                const QPointF q = c + QPointF(std::cos(a) * std::sqrt(1 - z * z), z) * r * 0.85;
+                p.drawLine(c, q);
+                for (int k = 0; k < 6; ++k) {
+                    const double b = 2 * Pi * k / 6;
+                    p.drawLine(q, q + QPointF(std::cos(b), std::sin(b)) * r * 0.08);
+                }
             }
         }
         p.setPen(Qt::NoPen);

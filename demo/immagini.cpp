@@ -126,18 +126,25 @@ QImage tavola(const QString &nome, const QString &livello, const Specie *tipo)
         p.drawEllipse(ovale);
 
         const QRectF destra(W * 0.62, 96, W * 0.34, (H - 160) / 2);
-        const QJsonValue fv = tipo->aspetto.value(QStringLiteral("fiore"));
-        const QJsonObject fi = fv.isObject() ? fv.toObject() : QJsonObject{{QStringLiteral("tipo"), fv.toString()}};
-        const QJsonValue frv = tipo->aspetto.value(QStringLiteral("frutto"));
-        const QJsonObject fr = frv.isObject() ? frv.toObject() : QJsonObject{{QStringLiteral("tipo"), frv.toString()}};
-        if (!fi.isEmpty() && fi.value(QStringLiteral("tipo")).toString() != u"nessuno") {
+        // Beside the plant: its flower or, for plants without one to show, its fruit or cone.
+        auto oggetto = [&](const char *chiave, const char *campoTipo) {
+            const QJsonValue v = tipo->aspetto.value(QLatin1String(chiave));
+            if (v.isObject())
+                return v.toObject();
+            return v.isString() ? QJsonObject{{QLatin1String(campoTipo), v.toString()}} : QJsonObject();
+        };
+        const QJsonObject fi = oggetto("fiore", "tipo");
+        const QJsonObject fr = oggetto("frutto", "tipo");
+        const bool conFiore = !fi.isEmpty() && fi.value(QStringLiteral("tipo")).toString() != u"nessuno";
+        const bool conFrutto = !fr.isEmpty() && !fr.value(QStringLiteral("tipo")).toString().isEmpty();
+        if (conFiore) {
             QJsonObject d = fi;
             d[QStringLiteral("tipo")] = QStringLiteral("fiore");
             d[QStringLiteral("forma")] = fi.value(QStringLiteral("tipo")).toString(QStringLiteral("attinomorfo"));
             if (tipo->aspetto.value(QStringLiteral("infiorescenza")).toString() == u"capolino" && d.value(QStringLiteral("forma")).toString() == u"attinomorfo")
                 d[QStringLiteral("forma")] = QStringLiteral("capolino");
             schizzo(p, destra, d, rng, nullptr);
-        } else if (!fr.isEmpty()) {
+        } else if (conFrutto) {
             QJsonObject d = fr;
             d[QStringLiteral("tipo")] = QStringLiteral("frutto");
             d[QStringLiteral("forma")] = fr.value(QStringLiteral("tipo")).toString();

@@ -52,6 +52,7 @@ void radiceRamo(QPainter &p, QPointF o, double ang, double l, int liv, double w,
 {
     const QPointF e = o + QPointF(std::sin(ang) * l, std::cos(ang) * l);
     p.setPen(penna(std::max(0.8, w), scurisci(Radice, 0.35)));
+    p.setBrush(Qt::NoBrush);
     QPainterPath path(o);
     path.quadTo((o + e) / 2 + QPointF(rng.tra(-l, l) * 0.15, 0), e);
     p.drawPath(path);
@@ -242,7 +243,7 @@ void fustoSchema(QPainter &p, const QRectF &r, Ancore *a)
             A(a, "ascella", n + QPointF(s * 5, -3));
         }
         if (i == 2)
-            A(a, "internodo", n + (base - n) * 0.0 + QPointF(0, (cima - base).y() / (nodi + 0.3) * -0.5));
+            A(a, "internodo", n + QPointF(0, -(cima - base).y() / (nodi + 0.3) * 0.5));
     }
     p.setBrush(QColor(0x8a, 0xb0, 0x40));
     p.setPen(penna(1, scurisci(Verde, 0.3)));
@@ -710,6 +711,7 @@ void portamentoFoglia(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
     const QPointF cima(r.center().x(), r.top() + 4);
     stelo(p, base, cima, 3, scurisci(Verde, 0.1));
     QJsonObject f{{QStringLiteral("forma"), QStringLiteral("lanceolata")}, {QStringLiteral("colore"), Verde.name()}, {QStringLiteral("picciolo"), 0.05}};
+    const double lf = std::min(r.width() * 0.42, r.height() * 0.2);
     double ang = 45;
     if (v == u"erette") ang = 18;
     else if (v == u"appressate") ang = 6;
@@ -718,8 +720,8 @@ void portamentoFoglia(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
     else if (v == u"pendule") ang = 165;
     for (int i = 0; i < 4; ++i) {
         const QPointF q = base + (cima - base) * ((i + 0.6) / 4.4);
-        foglia(p, q, r.height() * 0.3, ang, f);
-        foglia(p, q, r.height() * 0.3, -ang, f);
+        foglia(p, q, lf, ang, f);
+        foglia(p, q, lf, -ang, f);
     }
     A(a, "foglia", base + (cima - base) * 0.4);
 }
@@ -756,6 +758,7 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
     A(a, "palizzata", QPointF(x0 + W * 0.3, y + hp / 2));
     y += hp;
     const double hs = r.height() * 0.28;
+    p.fillRect(QRectF(x0, y, W, hs), QColor(0xe4, 0xf0, 0xd0));
     Casuale rng(17);
     for (int i = 0; i < 28; ++i) {
         const QPointF q(x0 + rng.tra(0.03, 0.97) * W, y + rng.tra(0.15, 0.85) * hs);
@@ -883,8 +886,8 @@ void particolare(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, A
 
 void fioreSezione(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
 {
-    const QPointF c(r.center().x(), r.top() + r.height() * 0.62);
-    const double s = std::min(r.width(), r.height() * 1.1) * 0.5;
+    const QPointF c(r.center().x(), r.top() + r.height() * 0.6);
+    const double s = std::min(r.width() * 0.5, r.height() * 0.55);
     const QColor petalo = colore(d.value(QStringLiteral("colore")), QColor(0xf0, 0x80, 0xa0));
     const QString ovario = campo(d, "ovario", "supero");
     // Peduncle and receptacle.
@@ -1769,13 +1772,20 @@ void schizzo(QPainter &p, const QRectF &r, const QJsonObject &d, Casuale &rng, A
     const QString tipo = campo(d, "tipo", "");
     const QString v = campo(d, "variante", "");
     if (tipo == u"foglia") {
-        const bool larga = campo(d, "composta", "") != u"" || campo(d, "forma", "") == u"palmata" || campo(d, "forma", "") == u"reniforme";
-        const double L = std::min(r.height() * 0.95, r.width() * (larga ? 1.1 : 1.8));
+        const QString forma = campo(d, "forma", "");
+        const QString base = campo(d, "base", "");
+        const bool larga = campo(d, "composta", "") != u"" || forma == u"palmata" || forma == u"reniforme"
+            || forma == u"flabellata" || forma == u"peltata" || forma == u"orbicolare" || forma == u"deltoide";
+        // Lobes below the petiole's end need room under the base point.
+        const double sotto = (forma == u"sagittata" || base == u"sagittata") ? 0.3
+            : (forma == u"astata" || base == u"astata") ? 0.08
+            : (forma == u"cuoriforme" || forma == u"reniforme" || base == u"cordata") ? 0.12 : 0.0;
+        double L = std::min(r.height() * 0.95 / (1 + sotto), r.width() * (larga ? 1.1 : 1.8));
         QJsonObject f = d;
         if (!f.contains(QStringLiteral("picciolo")))
             f[QStringLiteral("picciolo")] = 0.12;
-        const double y = r.bottom() - (r.height() - L) / 2;
-        foglia(p, QPointF(r.center().x(), y), L * (campo(d, "base", "") == u"sagittata" ? 0.8 : 0.95), 0, f, ancore);
+        const double y = r.bottom() - (r.height() - L * (1 + sotto)) / 2 - L * sotto * 0.88;
+        foglia(p, QPointF(r.center().x(), y), L, 0, f, ancore);
     } else if (tipo == u"fiore") {
         const double R = std::min(r.width(), r.height()) * 0.45 * numero(d, "scala", 1.0);
         const QString tf = campo(d, "forma", "attinomorfo");
@@ -1843,7 +1853,10 @@ void cellaGriglia(QPainter &p, const QRectF &cella, const QJsonObject &el, Casua
     p.drawRoundedRect(cella.adjusted(2, 1, -2, -1), 6, 6);
     p.restore();
     Ancore ancore;
+    p.save();
+    p.setClipRect(area.adjusted(-3, -2, 3, 1));
     schizzo(p, area, el.value(QStringLiteral("disegno")).toObject(), rng, &ancore);
+    p.restore();
     p.save();
     p.setFont(f);
     p.setPen(QColor(0x2a, 0x3a, 0x6a));
