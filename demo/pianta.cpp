@@ -628,9 +628,23 @@ QImage fotoSpecie(const Specie &s, int indice, QSize dim)
 
     if (vista == u"pianta" || vista == u"portamento") {
         sfondoPaesaggio(p, dim, campo(a, "ambiente", "prato"), rng);
-        const double lato = std::min(W, H * 1.1);
-        const QRectF area(W / 2 - lato * 0.45, H * 0.08, lato * 0.9, H * 0.84);
-        pianta(p, area, a, rng);
+        const QString port = campo(a, "portamento", "erba");
+        const bool legnosa = port == u"albero" || port == u"conifera" || port == u"arbusto" || port == u"rampicante";
+        if (legnosa) {
+            const double lato = std::min(W, H * 1.1);
+            pianta(p, QRectF(W / 2 - lato * 0.45, H * 0.08, lato * 0.9, H * 0.84), a, rng);
+        } else {
+            // A small plant is photographed from close by: it fills the frame, flowers and all.
+            QJsonObject vicina = a;
+            QJsonObject fi = fioreDi(a);
+            if (!fi.isEmpty()) {
+                fi[QStringLiteral("dimensione")] = numero(fi, "dimensione", 1.0) * 1.6;
+                vicina[QStringLiteral("fiore")] = fi;
+            }
+            vicina[QStringLiteral("altezza")] = std::max(0.9, std::min(1.0, numero(a, "altezza", 0.85) * 1.12));
+            const double lato = std::min(W, H * 1.15);
+            pianta(p, QRectF(W / 2 - lato * 0.5, H * 0.03, lato, H * 0.95), vicina, rng);
+        }
     } else if (vista == u"fiore" || vista == u"infiorescenza") {
         sfondoSfocato(p, dim, rng, verde);
         const QJsonObject fi = fioreDi(a);
