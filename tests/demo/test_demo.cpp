@@ -343,7 +343,7 @@ private slots:
         std::swap(db, m_db);
         sqlite3_close(db);
 
-        QSet<QString> grandi;
+        QMap<int, int> perLarghezza; // photographs by the larger side of their picture
         qint64 byte = 0;
         int collegate = 0;
         for (const Riga &r : foto) {
@@ -352,15 +352,15 @@ private slots:
             struct stat st;
             if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0 && st.st_nlink > 1)
                 ++collegate;
-            if (f.size() > 300000 && grandi.size() < 3)
-                grandi.insert(f.filePath());
+            const QSize s = QImageReader(f.filePath()).size();
+            ++perLarghezza[std::max(s.width(), s.height())];
         }
         QVERIFY(collegate > 30000);
         for (const Riga &r : tavole)
             QVERIFY2(QFileInfo(QDir(cartella).filePath(QStringLiteral("Tavole/") + *r.at(0))).isFile(), qPrintable(*r.at(0)));
-        QVERIFY(!grandi.isEmpty());
-        for (const QString &g : std::as_const(grandi))
-            QCOMPARE(QImageReader(g).size(), QSize(4000, 3000));
+        // Two sizes, both well represented.
+        QCOMPARE(perLarghezza.keys(), (QList<int>{1600, 4000}));
+        QVERIFY(perLarghezza.value(4000) > 1000 && perLarghezza.value(1600) > 1000);
         // Well under 2 GB: the pool is a few hundred pictures, the rest are links.
         QProcess du;
         du.start(QStringLiteral("du"), {QStringLiteral("-sk"), cartella});
