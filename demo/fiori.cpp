@@ -161,7 +161,7 @@ void fiore(QPainter &p, QPointF c, double r, const QJsonObject &f, double rot, A
     } else if (tipo == u"capolino" || tipo == u"ligulato") {
         const int n = int(numero(f, "petali", 21));
         const bool ligulato = tipo == u"ligulato";
-        const int giri = ligulato ? 4 : 1;
+        const int giri = ligulato ? int(numero(f, "giri", 4)) : 1;
         for (int g = 0; g < giri; ++g) {
             const double rg = r * (1 - g * 0.2);
             const int ng = n - g * 3;
