@@ -1,3 +1,4 @@
+#include "campi_json.h"
 #include "disegno.h"
 
 #include <QFontMetricsF>
@@ -16,7 +17,9 @@ namespace Disegno {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using CampiJson::Pi;
+using CampiJson::campo;
+using CampiJson::numero;
 
 double liscio(double a, double b, double x)
 {
@@ -24,18 +27,6 @@ double liscio(double a, double b, double x)
         return x < a ? 0 : 1;
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return t * t * (3 - 2 * t);
-}
-
-QString campo(const QJsonObject &f, const char *k, const char *predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isString() ? v.toString() : QString::fromLatin1(predefinito);
-}
-
-double numero(const QJsonObject &f, const char *k, double predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isDouble() ? v.toDouble() : predefinito;
 }
 
 struct Profilo

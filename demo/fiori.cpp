@@ -1,3 +1,4 @@
+#include "campi_json.h"
 #include "disegno.h"
 
 #include <QJsonArray>
@@ -11,19 +12,9 @@ namespace Disegno {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-QString campo(const QJsonObject &f, const char *k, const char *predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isString() ? v.toString() : QString::fromLatin1(predefinito);
-}
-
-double numero(const QJsonObject &f, const char *k, double predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isDouble() ? v.toDouble() : predefinito;
-}
+using CampiJson::Pi;
+using CampiJson::campo;
+using CampiJson::numero;
 
 QPointF polare(QPointF c, double r, double angoloRad)
 {

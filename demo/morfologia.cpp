@@ -1,3 +1,4 @@
+#include "campi_json.h"
 #include "immagini.h"
 
 #include <QFontMetricsF>
@@ -14,7 +15,9 @@ namespace Immagini {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using CampiJson::Pi;
+using CampiJson::campo;
+using CampiJson::numero;
 
 const QColor Inchiostro(0x3a, 0x32, 0x28);
 const QColor Verde(0x5f, 0x94, 0x45);
@@ -22,18 +25,6 @@ const QColor VerdeChiaro(0xa8, 0xcc, 0x80);
 const QColor Terra(0x9a, 0x78, 0x50);
 const QColor Radice(0xd8, 0xc4, 0x98);
 const QColor Legno(0xb8, 0x8a, 0x58);
-
-QString campo(const QJsonObject &f, const char *k, const char *predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isString() ? v.toString() : QString::fromLatin1(predefinito);
-}
-
-double numero(const QJsonObject &f, const char *k, double predefinito)
-{
-    const QJsonValue v = f.value(QLatin1String(k));
-    return v.isDouble() ? v.toDouble() : predefinito;
-}
 
 QPen penna(double w = 1.6, const QColor &c = Inchiostro)
 {
