@@ -5,6 +5,8 @@
 #include "etichetta.h"
 #include "immagine.h"
 #include "twips.h"
+#include "casella_elenco.h"
+#include "app/procedure_mfg.h"
 #include "app/tesmi_mod.h"
 #include "archive/dati_ado.h"
 
@@ -63,6 +65,28 @@ void mostraSpecieAssente(Tesmi1 &w, const QString &chiave)
     w.FotoSx->hide();
     caricaNonDisponibile(w.FotoCorrente, NonDisponibile);
     w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
+}
+
+std::optional<QString> mostraPrimaFoto(Tesmi1 &w, const QString &chiave, const QString &nonDisponibile)
+{
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *w.mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
+                             TesmiMod::numero_foto, *w.lstFotoSelezionate);
+    TesmiMod::num_FotoSelezionate = w.lstFotoSelezionate->ListCount();
+    w.FotoSx->hide();
+    if (TesmiMod::num_FotoSelezionate == 0) {
+        // The measuring box keeps its picture: the fit goes by the last photograph's proportions.
+        w.FotoDx->hide();
+        caricaNonDisponibile(w.FotoCorrente, nonDisponibile);
+        w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
+        return std::nullopt;
+    }
+    w.FotoDx->show();
+    TesmiMod::indice_FotoSelezionata = 0;
+    w.lstFotoSelezionate->setListIndex(0);
+    const QString prima = w.lstFotoSelezionate->List(0);
+    caricaFoto(w.FotoTmp, prima, true);
+    caricaFoto(w.FotoCorrente, prima);
+    return prima;
 }
 
 } // namespace AperturaSpecie

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 class DatiAdo;
 class ImageBox;
@@ -34,5 +35,11 @@ QString autoreFoto(const DatiAdo *dati);
 // the not-available picture is shown without arrows or author, and the rest of the window (the
 // tree, the lists, the pages) stays as it was.
 void mostraSpecieAssente(Tesmi1 &w, const QString &chiave);
+
+// Gathers the species' photographs from the complete photo grid into lstFotoSelezionate and shows
+// the first: loaded into the measuring box and the current photograph, the next arrow shown. With
+// none, the not-available picture `nonDisponibile`, no arrows and a blank author. The previous
+// arrow is hidden either way. Returns the first photograph's file name; nothing when there is none.
+std::optional<QString> mostraPrimaFoto(Tesmi1 &w, const QString &chiave, const QString &nonDisponibile);
 
 } // namespace AperturaSpecie

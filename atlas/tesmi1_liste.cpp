@@ -8,8 +8,6 @@
 #include "immagine.h"
 #include "lista_dati.h"
 #include "messaggi.h"
-#include "app/procedure_mfg.h"
-#include "app/tesmi_mod.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
@@ -88,28 +86,13 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
         }
     }
 
-    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
-                             TesmiMod::numero_foto, *lstFotoSelezionate);
-    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
-
-    if (TesmiMod::num_FotoSelezionate == 0) {
-        FotoDx->hide();
-        FotoSx->hide();
-        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibileGenere);
-        LabelAutoreFoto->setCaption(QStringLiteral(" "));
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibileGenere);
+    if (!prima) {
         CompilaScheda();
         AdattaFoto();
         return;
     }
-
-    FotoDx->show();
-    FotoSx->hide();
-    TesmiMod::indice_FotoSelezionata = 0;
-    lstFotoSelezionate->setListIndex(0);
-    const QString prima = lstFotoSelezionate->List(0);
-    AperturaSpecie::caricaFoto(FotoTmp, prima, true);
-    AperturaSpecie::caricaFoto(FotoCorrente, prima);
-    CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
+    CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
 
     // From the photograph's record on, a step that fails does not stop the next ones: the author
     // is then left blank and the card and the fit are still made. What failed is told once the
@@ -125,7 +108,7 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
     };
     bool recordLetto = false;
     passo([&] {
-        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, prima);
+        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, *prima);
         adoFotoSelezionata->Refresh();
         recordLetto = true;
     });
@@ -157,25 +140,10 @@ void Tesmi1::ListaSpecie_ord_Specie_Click()
         chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
     }
 
-    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
-                             TesmiMod::numero_foto, *lstFotoSelezionate);
-    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
-
-    if (TesmiMod::num_FotoSelezionate == 0) {
-        FotoDx->hide();
-        FotoSx->hide();
-        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
-        LabelAutoreFoto->setCaption(QStringLiteral(" "));
-    } else {
-        FotoDx->show();
-        FotoSx->hide();
-        TesmiMod::indice_FotoSelezionata = 0;
-        lstFotoSelezionate->setListIndex(0);
-        const QString prima = lstFotoSelezionate->List(0);
-        AperturaSpecie::caricaFoto(FotoTmp, prima, true);
-        AperturaSpecie::caricaFoto(FotoCorrente, prima);
-        CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
-        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, prima);
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibile);
+    if (prima) {
+        CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
+        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, *prima);
         adoFotoSelezionata->Refresh();
         LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
     }

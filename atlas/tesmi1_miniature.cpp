@@ -7,8 +7,6 @@
 #include "etichetta.h"
 #include "griglia.h"
 #include "immagine.h"
-#include "app/procedure_mfg.h"
-#include "app/tesmi_mod.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -56,28 +54,10 @@ void Tesmi1::Foto_Click(int indice)
     }
     adoRecordSpecieSelezionata->recordset().MoveFirst();
 
-    ProcedureMFG::ElencaFoto(ChiaveSpecie, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
-                             TesmiMod::numero_foto, *lstFotoSelezionate);
-    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
-
-    QString prima;
-    if (TesmiMod::num_FotoSelezionate == 0) {
-        FotoDx->hide();
-        AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
-        LabelAutoreFoto->setCaption(QStringLiteral(" "));
-    } else {
-        FotoDx->show();
-        TesmiMod::indice_FotoSelezionata = 0;
-        lstFotoSelezionate->setListIndex(0);
-        prima = lstFotoSelezionate->List(0);
-        AperturaSpecie::caricaFoto(FotoTmp, prima, true);
-        AperturaSpecie::caricaFoto(FotoCorrente, prima);
-    }
-    FotoSx->hide();
-
-    if (TesmiMod::num_FotoSelezionate > 0) {
-        CriterioFoto = QLatin1Char('\'') + prima + QLatin1Char('\'');
-        adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, prima);
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, ChiaveSpecie, AperturaSpecie::NonDisponibile);
+    if (prima) {
+        CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
+        adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, *prima);
         adoFotoSelezionata->Refresh();
         LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
     }
