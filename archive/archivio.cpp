@@ -59,7 +59,7 @@ const Indice Indici[] = {
 QMutex mutexCache;
 QHash<QString, std::shared_ptr<Archivio>> cache;
 QString lettoreImpostato;
-int tempoLettore = 60000;
+int tempoLettore = 0;   // 0: the limit follows the file's size
 qint64 memoriaLettore = 0;
 
 QString virgolette(const QString &nome)
@@ -152,7 +152,10 @@ QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dime
         tabelle << QString::fromLatin1(t);
 
     const qint64 memoria = memoriaLettore > 0 ? memoriaLettore : (qint64(1) << 30) + 16 * dimensione;
-    const int tempo = tempoLettore;
+    // An 18 MB archive reads in a quarter of a second: fifteen seconds and half a second per
+    // megabyte leave a wide margin, yet a damaged file that sends the reader into a loop does not
+    // hold the window for long.
+    const int tempo = tempoLettore > 0 ? tempoLettore : 15000 + int(dimensione / (1 << 20)) * 500;
     QProcess p;
     p.setProgram(programma);
     p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--"), file,

@@ -27,9 +27,10 @@ public:
     sqlite3 *db() const { return m_db; }
 
     // The reader of Access files, with its limits. By default the helper executable next to the
-    // running program (or in the build tree), 60 seconds and 1 GiB plus sixteen times the file size.
+    // running program (or in the build tree), 15 seconds and half a second per megabyte, 1 GiB plus
+    // sixteen times the file size; 0 keeps a default.
     // Tests point it to a stand-in that crashes or hangs.
-    static void impostaLettoreAccess(const QString &eseguibile, int millisecondi = 60000, qint64 byteMemoria = 0);
+    static void impostaLettoreAccess(const QString &eseguibile, int millisecondi = 0, qint64 byteMemoria = 0);
     static QString lettoreAccess();
 
     // Forgets the archives read so far (tests that rewrite a file within the same second).
