@@ -3,6 +3,7 @@
 #include "twips.h"
 
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,6 +88,25 @@ private slots:
         QCOMPARE(ImageBox::decodifica(box.fileImmagine(), box.dimensioneDiDecodifica()).size(),
                  box.dimensioneDiDecodifica());
         QCOMPARE(box.dimensioneDiDecodifica(), QSize(113, 81));
+    }
+
+    // A portrait taken with the camera turned: stored 160 x 120 with an EXIF orientation. Its
+    // natural size (from the header) and its decoded picture must both be upright, or the fit
+    // would size the box for a landscape and stretch the portrait into it.
+    void orientamentoExif()
+    {
+        QTemporaryDir dir;
+        QImage img(160, 120, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        const QString file = dir.filePath(QStringLiteral("ruotata.jpg"));
+        QImageWriter w(file, "jpeg");
+        w.setTransformation(QImageIOHandler::TransformationRotate90);
+        QVERIFY(w.write(img));
+
+        QSize naturale;
+        QVERIFY(ImageBox::leggiIntestazione(file, &naturale));
+        QCOMPARE(naturale, QSize(120, 160));
+        QCOMPARE(ImageBox::decodifica(file, QSize(60, 80)).size(), QSize(60, 80));
     }
 };
 
