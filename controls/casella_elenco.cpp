@@ -1,5 +1,6 @@
 #include "casella_elenco.h"
 
+#include <QScrollBar>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,12 @@ CasellaElenco::CasellaElenco(QWidget *parent, const QString &nome) : QListWidget
     setObjectName(nome);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { emit Click(row(it)); });
+    // A scroll by hand moves the first visible entry too: in item-scrolling mode the scroll bar's
+    // value is that entry's index.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+            m_topIndex = v;
+    });
 }
 
 void CasellaElenco::Clear()

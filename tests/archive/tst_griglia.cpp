@@ -10,6 +10,7 @@
 #include "controls/griglia.h"
 #include "controls/messaggi.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,6 +128,11 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, l.setListIndex(30));
         l.setTopIndex(20);
         QCOMPARE(l.TopIndex(), 20);
+        // Scrolled by hand, the first visible entry follows.
+        l.resize(200, 100);
+        l.show();
+        l.verticalScrollBar()->setValue(7);
+        QCOMPARE(l.TopIndex(), 7);
         l.setListIndex(-1);
         QCOMPARE(l.ListIndex(), -1);
         l.Clear();
