@@ -69,6 +69,23 @@ QString virgolette(const QString &nome)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
+// The type a copied column is declared with: SQLite's own affinity for the archive's declared
+// type, never the declared text itself, which the archive's author wrote and could make into
+// further statements.
+QString affinita(const QString &dichiarato)
+{
+    const QString t = dichiarato.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
 QString errore(sqlite3 *db)
 {
     return QString::fromUtf8(sqlite3_errmsg(db));
@@ -295,6 +312,14 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
                                  .arg(mostrato));
     }
 
+    // A file last written in WAL mode says so in its header, and SQLite would then look for a
+    // write-ahead log beside a database that only exists in memory: read it as an ordinary file.
+    // Only the copy in memory is changed.
+    if (formato == Formato::SQLite && immagine.size() >= 20) {
+        immagine[18] = 1;
+        immagine[19] = 1;
+    }
+
     std::shared_ptr<Archivio> a(new Archivio);
     a->m_file = mostrato;
     a->m_formato = nomeFormato;
@@ -307,6 +332,8 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     // Sorting for the indexes and the queries stays in memory: nothing goes to temporary files.
     eseguiSql(db, QStringLiteral("PRAGMA temp_store = MEMORY"), mostrato);
     eseguiSql(db, QStringLiteral("ATTACH ':memory:' AS origine"), mostrato);
+    // Nothing the archive holds may attach another database (and so write a file).
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);
     // Read-only image over the bytes already in memory: the file on disk is never opened by SQLite.
     const int rc = sqlite3_deserialize(db, "origine", reinterpret_cast<unsigned char *>(immagine.data()),
                                        immagine.size(), immagine.size(), SQLITE_DESERIALIZE_READONLY);
@@ -336,7 +363,7 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
             continue;
         QStringList definizioni;
         for (const Colonna &c : colonne)
-            definizioni << virgolette(c.nome) + QLatin1Char(' ') + c.tipo + QStringLiteral(" COLLATE ")
+            definizioni << virgolette(c.nome) + QLatin1Char(' ') + affinita(c.tipo) + QStringLiteral(" COLLATE ")
                     + QLatin1String(NomeCollazione);
         eseguiSql(db, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
                mostrato);

@@ -318,6 +318,43 @@ private slots:
         }
     }
 
+    // A column's declared type is the archive author's text: copied as it stands it could carry
+    // further statements (here, attaching a new file). The archive must open and write nothing.
+    void tipoDichiaratoNonEseguito()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        const QString scritto = d.filePath("scritto.db");
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + QString::fromUtf8(Dati)
+                + QStringLiteral(";CREATE TABLE Extra (Nome 'x); COMMIT; ATTACH ''%1'' AS e; CREATE TABLE e.t(y', Altro TEXT)")
+                      .arg(scritto)));
+        auto a = Archivio::apri(file);
+        QVERIFY(!QFileInfo::exists(scritto));
+        QVERIFY(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount() > 0);
+        QCOMPARE(a->esegui(QStringLiteral("SELECT * FROM Extra")).colonne(), (QStringList{"Nome", "Altro"}));
+    }
+
+    // A file last written in WAL mode, with no log beside it, is an ordinary archive to read.
+    void archivioInModalitaWal()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + QString::fromUtf8(Dati)));
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(int(f.read(20).at(18)), 2);
+        f.close();
+        QVERIFY(!QFileInfo::exists(file + "-wal"));
+        auto a = Archivio::apri(file);
+        QVERIFY(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount() > 0);
+    }
+
     void fileIntattoDopoLUso()
     {
         QTemporaryDir d;
