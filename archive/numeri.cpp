@@ -1,5 +1,7 @@
 #include "numeri.h"
 
+#include <cstdlib>
+
 #include <cmath>
 #include <string>
 
@@ -47,12 +49,8 @@ double valoreNumerico(const QString &testo)
         while (!numero.empty() && (numero.back() == 'e' || numero.back() == '+' || numero.back() == '-'))
             numero.pop_back();
     }
-    try {
-        return std::stod(numero);
-    } catch (...) {
-        // Out of the range of a double: the sign decides which end.
-        return numero.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
+    // strtod gives the nearest double: ±HUGE_VAL past the range, about 0 below it ("1e-400").
+    return std::strtod(numero.c_str(), nullptr);
 }
 
 double valoreNumerico(const QVariant &valore)

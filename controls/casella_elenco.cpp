@@ -1,5 +1,6 @@
 #include "casella_elenco.h"
 
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <stdexcept>
 #include <string>
@@ -68,4 +69,12 @@ void CasellaElenco::setTopIndex(int indice)
     m_topIndex = indice;
     if (QListWidgetItem *it = item(indice))
         scrollToItem(it, QAbstractItemView::PositionAtTop);
+}
+
+void CasellaElenco::keyPressEvent(QKeyEvent *e)
+{
+    const int prima = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != prima && currentRow() >= 0)
+        emit Click(currentRow());
 }

@@ -28,6 +28,10 @@ public:
 signals:
     void Click(int indice);
 
+protected:
+    // Moving the selection with the keyboard clicks the entry reached, as the old list box did.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     int m_topIndex = 0;
 };

@@ -66,11 +66,13 @@ void Griglia::setDataSource(DatiAdo *dati)
 {
     if (m_connessione)
         disconnect(m_connessione);
+    if (m_distruzione)
+        disconnect(m_distruzione);
     m_dati = dati;
     if (dati) {
         m_connessione = connect(dati, &DatiAdo::aggiornato, this, &Griglia::aggiorna);
         // The grid reads the view's rows where they lie; a view destroyed first leaves it empty.
-        connect(dati, &QObject::destroyed, this, [this]() {
+        m_distruzione = connect(dati, &QObject::destroyed, this, [this]() {
             m_modello.imposta(nullptr, m_modello.intestazione());
             m_riga = m_colonna = 0;
         });

@@ -72,6 +72,7 @@ private:
     ModelloGriglia m_modello;
     QPointer<DatiAdo> m_dati;
     QMetaObject::Connection m_connessione;
+    QMetaObject::Connection m_distruzione;
     Recordset m_proprio;
     int m_riga = 0;
     int m_colonna = 0;

@@ -205,8 +205,9 @@ QRect ImageBox::ritaglioVisibile() const
 {
     // Only the part of the box inside its window is ever seen: a photograph whose fitted width
     // overruns the window is decoded for the visible part alone.
+    // A picture at its natural size is decoded whole: it is as large as it will ever be drawn.
     const QWidget *w = window();
-    if (!w || w == this)
+    if (!m_stretch || !w || w == this)
         return QRect();
     const QRect finestra(mapFrom(w, QPoint(0, 0)), w->size());
     const QRect visibile = rect().intersected(finestra);
@@ -263,16 +264,20 @@ void ImageBox::paintEvent(QPaintEvent *)
     } else if (!m_file.isEmpty()) {
         preparaDecodifica();
         if (!m_decodificata.isNull()) {
-            const qreal dpr = devicePixelRatioF();
-            QImage img = m_decodificata;
-            img.setDevicePixelRatio(dpr);
-            if (m_ritaglioDecodificato.isValid()) {
-                const QPointF origine(m_ritaglioDecodificato.x() / dpr, m_ritaglioDecodificato.y() / dpr);
-                p.drawImage(origine, img);
-            } else if (m_stretch) {
-                p.drawImage(QRectF(area), img);
+            if (!m_stretch) {
+                // One file pixel to one layout pixel, on any screen: the layout stays the same.
+                p.drawImage(QRect(area.topLeft(), m_naturale), m_decodificata);
             } else {
-                p.drawImage(area.topLeft(), img);
+                // Decoded in device pixels for the box's size: drawn without further scaling.
+                const qreal dpr = devicePixelRatioF();
+                QImage img = m_decodificata;
+                img.setDevicePixelRatio(dpr);
+                if (m_ritaglioDecodificato.isValid()) {
+                    const QPointF origine(m_ritaglioDecodificato.x() / dpr, m_ritaglioDecodificato.y() / dpr);
+                    p.drawImage(origine, img);
+                } else {
+                    p.drawImage(QRectF(area), img);
+                }
             }
         }
     }
@@ -302,6 +307,13 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *e)
         if (rect().contains(e->position().toPoint()))
             emit click(m_indice);
     }
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    // The second press of a double-click is not a second click: one arrow step, not two.
+    m_premuto = false;
+    e->accept();
 }
 
 void ImageBox::mouseMoveEvent(QMouseEvent *)

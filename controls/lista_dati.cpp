@@ -38,7 +38,11 @@ void ListaDati::riempi()
     if (!m_dati)
         return;
     const Recordset &rs = m_dati->recordset();
-    const int col = int(rs.colonne().indexOf(m_campo));
+    // Column names compare as the archive's engine compares them: without regard to case.
+    int col = -1;
+    for (int c = 0; c < rs.numeroColonne() && col < 0; ++c)
+        if (rs.colonne().at(c).compare(m_campo, Qt::CaseInsensitive) == 0)
+            col = c;
     if (col < 0)
         return;
     QStringList voci;
@@ -56,8 +60,9 @@ QString ListaDati::List(int indice) const
 
 QString ListaDati::Text() const
 {
+    // The entry last clicked, even when a Ctrl+click has just taken its highlight away.
     const QListWidgetItem *it = currentItem();
-    return it && it->isSelected() ? it->text() : QString();
+    return it ? it->text() : QString();
 }
 
 int ListaDati::TopIndex() const

@@ -21,7 +21,7 @@ public:
 
     int ListCount() const { return count(); }
     QString List(int indice) const;
-    // Text of the selected entry ("" when none).
+    // Text of the current entry, the one last clicked ("" when none).
     QString Text() const;
 
     // The first visible entry. Kept as a number as well as scrolled to, so it holds on a window

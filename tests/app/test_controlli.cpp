@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -87,7 +88,44 @@ private slots:
         // Decoded at the drawn size, not the file's.
         QCOMPARE(ImageBox::decodifica(box.fileImmagine(), box.dimensioneDiDecodifica()).size(),
                  box.dimensioneDiDecodifica());
-        QCOMPARE(box.dimensioneDiDecodifica(), QSize(113, 81));
+        // In device pixels: twice as many on a 2x screen.
+        QCOMPARE(box.dimensioneDiDecodifica(), (QSizeF(113, 81) * box.devicePixelRatioF()).toSize());
+    }
+
+    // A picture at its natural size fills its box on any screen: on a 2x screen (the suite runs
+    // once more with QT_SCALE_FACTOR=2) it covers twice the device pixels, not a quarter of the box.
+    void naturaleRiempieLaCasella()
+    {
+        QTemporaryDir dir;
+        QImage img(100, 80, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QVERIFY(img.save(dir.filePath(QStringLiteral("rossa.jpg")), "JPEG", 95));
+        QWidget finestra;
+        finestra.resize(400, 300);
+        ImageBox box(&finestra, QStringLiteral("FotoGlo"));
+        QVERIFY(box.LoadPicture(dir.path(), QStringLiteral("rossa.jpg")));
+        QCOMPARE(box.size(), QSize(100, 80));
+        const QImage vista = box.grab().toImage();
+        const QColor angolo = vista.pixelColor(vista.width() - 3, vista.height() - 3);
+        QVERIFY2(angolo.red() > 200 && angolo.green() < 60, qPrintable(angolo.name()));
+    }
+
+    // The second press of a double-click is no second click: an arrow steps once.
+    void doppioClicUnSoloClic()
+    {
+        QWidget finestra;
+        ImageBox freccia(&finestra, QStringLiteral("FotoDx"));
+        Twips::posiziona(&freccia, 0, 0, 480, 480);
+        QSignalSpy clic(&freccia, &ImageBox::click);
+        // What a window system delivers for a double-click: press, release, press, double-click, release.
+        const QPointF p(5, 5);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons tenuti = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent e(t, p, freccia.mapToGlobal(p), Qt::LeftButton, tenuti, Qt::NoModifier);
+            QApplication::sendEvent(&freccia, &e);
+        }
+        QCOMPARE(clic.count(), 1);
     }
 
     // A portrait taken with the camera turned: stored 160 x 120 with an EXIF orientation. Its

@@ -8,6 +8,7 @@
 #include "archive/query.h"
 #include "controls/casella_elenco.h"
 #include "controls/griglia.h"
+#include "controls/lista_dati.h"
 #include "controls/messaggi.h"
 
 #include <QScrollBar>
@@ -111,6 +112,29 @@ private slots:
         QCOMPARE(g.Rows(), 0);
     }
 
+    // The data-bound list: its column found whatever the archive's letter case; the entry last
+    // clicked stays its text even when a Ctrl+click has taken the highlight away.
+    void listaLegataAllaVista()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(scriviArchivioSQLite(file, "CREATE TABLE Tesmi_Specie (listageneri TEXT);"
+                                           "INSERT INTO Tesmi_Specie VALUES ('Rosa canina'), ('Abies alba');"));
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(file);
+        ListaDati l(nullptr, "ListaSpecie_ord_Genere");
+        l.setRowSource(&ado, "ListaGeneri");
+        ado.setRecordSource(QString::fromUtf8(Query::ListaPerGenere));
+        ado.Refresh();
+        QCOMPARE(l.ListCount(), 2);
+        QCOMPARE(l.List(0), QStringLiteral("Abies alba"));
+        QSignalSpy clic(&l, &ListaDati::Click);
+        l.clicca(1);
+        QCOMPARE(clic.at(0).at(0).toString(), QStringLiteral("Rosa canina"));
+        l.item(1)->setSelected(false);
+        QCOMPARE(l.Text(), QStringLiteral("Rosa canina"));
+    }
+
     void casellaElenco()
     {
         CasellaElenco l(nullptr, "lstFotoSelezionate");
@@ -133,6 +157,12 @@ private slots:
         l.show();
         l.verticalScrollBar()->setValue(7);
         QCOMPARE(l.TopIndex(), 7);
+        // Moving the selection with the keyboard clicks the entry reached.
+        l.setListIndex(5);
+        clic.clear();
+        QTest::keyClick(&l, Qt::Key_Down);
+        QCOMPARE(clic.count(), 1);
+        QCOMPARE(clic.at(0).at(0).toInt(), 6);
         l.setListIndex(-1);
         QCOMPARE(l.ListIndex(), -1);
         l.Clear();

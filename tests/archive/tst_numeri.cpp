@@ -30,6 +30,7 @@ private slots:
         QTest::newRow("esponente incompleto") << "2e" << 2.0;
         QTest::newRow("punto iniziale") << ".5" << 0.5;
         QTest::newRow("tabulazione") << "\t9" << 9.0;
+        QTest::newRow("quasi zero") << "1e-400" << 0.0;
     }
     void regolaDelNumeroIniziale()
     {
