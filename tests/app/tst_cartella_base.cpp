@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -217,9 +218,11 @@ private slots:
         connect(&t, &QTimer::timeout, this, [&] {
             for (QWidget *w : QApplication::topLevelWidgets())
                 if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                    // Typed as a user would: the dialog's own view fills in later.
+                    auto *nome = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(nome);
                     visto = true;
-                    d->setDirectory(m_conArchivio);
-                    d->selectFile(m_conArchivio);
+                    nome->setText(m_conArchivio);
                     QMetaObject::invokeMethod(d, "accept");
                 }
         });
