@@ -71,6 +71,11 @@ std::optional<int> RigaComando::esamina(int argc, char **argv, int minimo, int m
         lista << QString::fromLocal8Bit(argv[i]);
     if (QCoreApplication::instance())
         return esaminaConApplicazione(lista, minimo, massimo);
+    // A well-formed command line, the usual case for a tool started by the program, is read with
+    // no application object at all; only help, version and errors need one for their texts.
+    if (m_parser.parse(lista) && !m_parser.isSet(m_aiuto) && !m_parser.isSet(m_versione)
+        && m_parser.positionalArguments().size() >= minimo && m_parser.positionalArguments().size() <= massimo)
+        return std::nullopt;
     int n = argc;
     QCoreApplication temporanea(n, argv);
     return esaminaConApplicazione(lista, minimo, massimo);

@@ -23,7 +23,7 @@ public:
 
     // Reads argv. An empty result: go on with the values below. Otherwise the status to end with,
     // the help, the version or the error already written. Without a running application object a
-    // temporary core one is made for the reading, so a graphical program answers --help with no
+    // temporary core one is made for writing those, so a graphical program answers --help with no
     // display at all.
     std::optional<int> esamina(int argc, char **argv, int minimoArgomenti, int massimoArgomenti);
 
