@@ -1,13 +1,13 @@
 // The species card: the name line, the Null rules, the synonyms and the two description layouts,
 // the scroll bar and its 800-character rule, the class picture.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "etichetta.h"
-#include "immagine.h"
-#include "twips.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 

@@ -30,6 +30,8 @@ void foglia(QPainter &p, const QRectF &r, const QColor &colore);
 // A five-petalled flower centred in the rectangle.
 void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &centro);
 
+// The pale green sky behind the menu and the lessons, lightest at `chiaro` (0 top, 1 bottom).
+void cielo(QPainter &p, QSize s, qreal chiaro);
 QPixmap iconaFinestra();      // 32 x 32
 QPixmap immagineEsci();       // 32 x 32, the "Exit" buttons
 QPixmap immagineMenu();       // 32 x 32, the "Menu" buttons

@@ -1,9 +1,10 @@
-#include "menu.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "pulsante.h"
-#include "twips.h"
-#include "registratori.h"
+#include "app/menu.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/pulsante.h"
+#include "controls/twips.h"
+#include "supporto/registratori.h"
+#include "supporto/ripristino.h"
 
 #include <QtTest>
 
@@ -30,7 +31,7 @@ QString stato(QWidget *w)
 
 void muovi(QWidget *w)
 {
-    QTest::mouseMove(w, QPoint(w->width() / 2, 2));
+    QTest::MouseMove(w, QPoint(w->width() / 2, 2));
     QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -48,8 +49,8 @@ class TestMenu : public QObject
 private slots:
     void init()
     {
-        Finestre::scaricaTutte();
-        Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+        ripristinaTutto();
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new Menu; });
     }
 
     void layout_data()
@@ -185,4 +186,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMenu)
-#include "test_menu.moc"
+#include "tst_menu.moc"
