@@ -39,7 +39,6 @@ QString autoreFoto(const DatiAdo *dati)
     return testoOBlank(rs.campo(QStringLiteral("AutoreFoto")));
 }
 
-
 } // namespace AperturaSpecie
 
 void Tesmi1::mostraSpecieAssente(const QString &chiave)

@@ -52,7 +52,6 @@ bool rigaSaltata(const QVariant &id)
     return !id.isValid() || id.isNull() || valoreNumerico(id) == 1;
 }
 
-
 } // namespace
 
 // The selection of one level from the genus row the click matched: its plate and description,

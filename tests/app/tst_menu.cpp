@@ -3,6 +3,7 @@
 #include "controls/immagine.h"
 #include "controls/pulsante.h"
 #include "controls/twips.h"
+#include "supporto/controlli.h"
 #include "supporto/registratori.h"
 #include "supporto/ripristino.h"
 
@@ -11,10 +12,7 @@
 namespace {
 ImageBox *elemento(QWidget *w, const char *nome, int i)
 {
-    for (auto *b : w->findChildren<ImageBox *>(QString::fromUtf8(nome)))
-        if (b->indice() == i)
-            return b;
-    return nullptr;
+    return controllo<ImageBox>(w, QString::fromUtf8(nome), i);
 }
 
 // "R" rest, "S" shown: element 1 visible and element 0 hidden.
@@ -31,7 +29,7 @@ QString stato(QWidget *w)
 
 void muovi(QWidget *w)
 {
-    QTest::MouseMove(w, QPoint(w->width() / 2, 2));
+    QTest::mouseMove(w, QPoint(w->width() / 2, 2));
     QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }

@@ -2,6 +2,7 @@
 // Exit buttons, the information panel and the press on the tab control.
 
 #include "supporto/base_prova.h"
+#include "supporto/controlli.h"
 #include "supporto/finestra_prova.h"
 #include "supporto/registratori.h"
 
@@ -27,20 +28,6 @@
 #include <QtTest>
 
 namespace {
-
-// A control by name and, for the control arrays, element index.
-QWidget *controllo(Tesmi1 *f, const QString &nome, int indice)
-{
-    for (QWidget *w : f->findChildren<QWidget *>(nome)) {
-        if (indice < 0)
-            return w;
-        if (auto *i = qobject_cast<ImageBox *>(w); i && i->indice() == indice)
-            return w;
-        if (auto *e = qobject_cast<Etichetta *>(w); e && e->indice() == indice)
-            return w;
-    }
-    return nullptr;
-}
 
 } // namespace
 
