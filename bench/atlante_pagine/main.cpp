@@ -6,6 +6,7 @@
 #include "supporto/base_prova.h"
 #include "supporto/finestra_prova.h"
 #include "supporto/registratori.h"
+#include "bench/supporto/foto.h"
 #include "bench/supporto/misure.h"
 
 #include "controls/griglia.h"

@@ -2,6 +2,7 @@
 // straight with Qt's reader: a page of 18 thumbnails, a fitted photograph, and reading a natural
 // size. Medians over several rounds; the shared cache is bypassed by using new sizes each round.
 #include "controls/immagine.h"
+#include "bench/supporto/foto.h"
 #include "bench/supporto/misure.h"
 
 #include <QApplication>

@@ -1,14 +1,9 @@
 #pragma once
 
-// What every benchmark shares: the median of repeated timings, a timer read in milliseconds, and
-// photograph-like JPEGs to time against.
+// What every benchmark shares: the median of repeated timings and a timer read in milliseconds.
+// QtCore only, so the archive benchmark needs nothing more; the JPEG writer is in foto.h.
 
-#include <QColor>
 #include <QElapsedTimer>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
-#include <QString>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -36,23 +31,6 @@ inline double misura(const std::function<void(int)> &f, int giri)
         tempi.push_back(ms(t));
     }
     return mediana(tempi);
-}
-
-// A photograph-like JPEG: `tratti` random strokes over a colour picked by `i`, because flat colours
-// decode faster than real pictures.
-inline bool scriviFoto(const QString &file, int i, QSize s, int tratti)
-{
-    QImage img(s, QImage::Format_RGB32);
-    QPainter p(&img);
-    QRandomGenerator rng(quint32(i + 1));
-    p.fillRect(img.rect(), QColor::fromHsv(i * 37 % 360, 120, 200));
-    for (int k = 0; k < tratti; ++k) {
-        p.setPen(QColor::fromHsv(int(rng.bounded(360)), 150, int(rng.bounded(256))));
-        p.drawLine(int(rng.bounded(s.width())), int(rng.bounded(s.height())), int(rng.bounded(s.width())),
-                   int(rng.bounded(s.height())));
-    }
-    p.end();
-    return img.save(file, "JPEG", 85);
 }
 
 } // namespace Misure
