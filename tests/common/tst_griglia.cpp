@@ -1,7 +1,7 @@
 // The grid and list stand-ins, and the grid procedures that read a grid as a table: their edge
 // cases as one table, the mended ending (a message naming the column and the grid first).
 
-#include "supporto/base_prova.h"
+#include "supporto/archivio_prova.h"
 
 #include "common/procedure_mfg.h"
 #include "archive/dati_ado.h"

@@ -1,7 +1,7 @@
 // tesmi-verifica on folders made by the test: a sound folder, one with a problem of each kind, one
 // that cannot be read; the folder is left as it was.
 
-#include "supporto/base_prova.h"
+#include "supporto/archivio_prova.h"
 
 #include "topics/argomenti.h"
 
