@@ -9,6 +9,7 @@
 #include "app/procedure_mfg.h"
 #include "app/tesmi_mod.h"
 #include "archive/dati_ado.h"
+#include "pictures/ripieghi.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -18,9 +19,10 @@ namespace AperturaSpecie {
 
 bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
 {
-    if (box->LoadPicture(TesmiMod::PercorsoFoto, nome))
-        return true;
-    if (!box->LoadPicture(TesmiMod::PercorsoFoto, NonDisponibile) && !conservaSeManca)
+    const auto mostrata = Ripieghi::scegli(TesmiMod::PercorsoFoto, nome, Ripieghi::Foto);
+    if (mostrata && box->LoadPicture(*mostrata))
+        return Ripieghi::leggibile(TesmiMod::PercorsoFoto, nome) == mostrata;
+    if (!conservaSeManca)
         box->clearPicture();
     return false;
 }
@@ -63,7 +65,7 @@ void mostraSpecieAssente(Tesmi1 &w, const QString &chiave)
 
     w.FotoDx->hide();
     w.FotoSx->hide();
-    caricaNonDisponibile(w.FotoCorrente, NonDisponibile);
+    caricaNonDisponibile(w.FotoCorrente, Ripieghi::Foto);
     w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
 }
 

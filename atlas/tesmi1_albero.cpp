@@ -9,6 +9,7 @@
 #include "immagine.h"
 #include "messaggi.h"
 #include "tesmi_mod.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/albero_sistematico.h"
@@ -61,10 +62,9 @@ void selezionaLivello(Tesmi1 &f, int l, const Recordset &riga)
 
     // A plate that is not there (or not readable) shows the plates folder's own fallback picture.
     const QVariant tavola = riga.campo(col(lv.tavola));
-    if (tavola.isNull() || !f.FotoCorrente->LoadPicture(f.CartellaTavole, testo(tavola))) {
-        if (!f.FotoCorrente->LoadPicture(f.CartellaTavole, QStringLiteral("Tavola_non_disponibile.jpg")))
-            f.FotoCorrente->clearPicture();
-    }
+    const auto mostrata = Ripieghi::scegli(f.CartellaTavole, tavola.isNull() ? QString() : testo(tavola), Ripieghi::Tavola);
+    if (!mostrata || !f.FotoCorrente->LoadPicture(*mostrata))
+        f.FotoCorrente->clearPicture();
 
     f.LabelNome->setCaption(nome);
     f.LabelDescrizione->setCaption(testoOBlank(riga.campo(col(lv.descrizione))));

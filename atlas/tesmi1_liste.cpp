@@ -8,6 +8,7 @@
 #include "immagine.h"
 #include "lista_dati.h"
 #include "messaggi.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
@@ -86,7 +87,7 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
         }
     }
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibileGenere);
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, Ripieghi::FotoGenere);
     if (!prima) {
         CompilaScheda();
         AdattaFoto();
@@ -140,7 +141,7 @@ void Tesmi1::ListaSpecie_ord_Specie_Click()
         chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
     }
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibile);
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, Ripieghi::Foto);
     if (prima) {
         CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
         adoFotoSelezionata->setRecordSource(Query::FotoPerNome, *prima);

@@ -7,6 +7,7 @@
 #include "etichetta.h"
 #include "griglia.h"
 #include "immagine.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -54,7 +55,7 @@ void Tesmi1::Foto_Click(int indice)
     }
     adoRecordSpecieSelezionata->recordset().MoveFirst();
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, ChiaveSpecie, AperturaSpecie::NonDisponibile);
+    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, ChiaveSpecie, Ripieghi::Foto);
     if (prima) {
         CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
         adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, *prima);
