@@ -56,7 +56,11 @@ int main(int argc, char **argv)
     const QSize miniatura(113, 81), foto(567, 425);
     const int ampiezza = FotoCamera::ampiezzaPer(0.52);
 
+    // Optional argument: only the photographs of this width ("1600" or "4000").
+    const int solo = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 0;
     for (const QSize dimensione : {QSize(1600, 1200), QSize(4000, 3000)}) {
+        if (solo && dimensione.width() != solo)
+            continue;
         std::vector<QString> semplici, conExif;
         for (int i = 0; i < 18; ++i) {
             for (const bool exif : {false, true}) {
@@ -78,6 +82,10 @@ int main(int argc, char **argv)
         (void)PaginaMiniature::decodifica(pagina(semplici, miniatura));
         const double vista = misura([&] { (void)PaginaMiniature::decodifica(pagina(semplici, miniatura)); }, giri);
 
+        // One thumbnail on one core, against one file's floor: the module's own cost, apart from
+        // what running on both cores gains.
+        const double unaPavimento = misura([&] { FotoCamera::decodificaScalata(semplici[1], miniatura); }, giri);
+        const double unaModulo = misura([&] { (void)Immagini::miniatura(semplici[1], miniatura); }, giri, svuota);
         const double fotoPavimento = misura([&] { FotoCamera::decodificaScalata(semplici[0], foto); }, giri);
         const double fotoModulo = misura([&] { (void)Immagini::decodifica(semplici[0], foto); }, giri, svuota);
         const double intestazioni = misura([&] { for (const auto &f : semplici) (void)Immagini::naturale(f); }, giri, svuota);
@@ -88,6 +96,8 @@ int main(int argc, char **argv)
         std::printf("  new page of 18 thumbnails:                   %7.1f ms  ratio %.3f  (target <= 0.55)\n", nuova, nuova / pavimento);
         std::printf("  new page, EXIF thumbnails (floor %.1f ms):   %7.1f ms  ratio %.3f  (target <= 0.10)\n", pavimentoExif,
                     nuovaExif, nuovaExif / pavimentoExif);
+        std::printf("  one thumbnail on one core: %.2f ms, floor %.2f ms, ratio %.2f\n", unaModulo, unaPavimento,
+                    unaModulo / unaPavimento);
         std::printf("  page seen before:                            %7.2f ms  ratio %.4f (target <= 0.02)\n", vista, vista / pavimento);
         std::printf("  one photograph at %dx%d: %.1f ms, floor %.1f ms, ratio %.2f (target <= 1.25)\n", foto.width(),
                     foto.height(), fotoModulo, fotoPavimento, fotoModulo / fotoPavimento);
