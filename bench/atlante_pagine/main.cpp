@@ -63,6 +63,7 @@ int main(int argc, char **argv)
         const int pagina = (i - 1) / 18;
         const QString pool = b.cartellaFoto() + QStringLiteral("/pool%1.jpg").arg((pagina % 2) * 18 + (i - 1) % 18);
         const QString file = b.cartellaFoto() + QStringLiteral("/Delta_s%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        QFile::remove(file);   // the test archive writes a small picture of its own under each name
         if (::link(QFile::encodeName(pool).constData(), QFile::encodeName(file).constData()) != 0)
             return 1;
     }
