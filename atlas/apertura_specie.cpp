@@ -9,6 +9,7 @@
 #include "common/procedure_mfg.h"
 #include "common/tesmi_mod.h"
 #include "archive/dati_ado.h"
+#include "pictures/ripieghi.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -18,9 +19,10 @@ namespace AperturaSpecie {
 
 bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
 {
-    if (box->LoadPicture(TesmiMod::PercorsoFoto, nome))
-        return true;
-    if (!box->LoadPicture(TesmiMod::PercorsoFoto, NonDisponibile) && !conservaSeManca)
+    const auto mostrata = Ripieghi::scegli(TesmiMod::PercorsoFoto, nome, Ripieghi::Foto);
+    if (mostrata && box->LoadPicture(*mostrata))
+        return Ripieghi::leggibile(TesmiMod::PercorsoFoto, nome) == mostrata;
+    if (!conservaSeManca)
         box->svuotaImmagine();
     return false;
 }
@@ -65,7 +67,7 @@ void Tesmi1::mostraSpecieAssente(const QString &chiave)
 
     FotoDx->hide();
     FotoSx->hide();
-    AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
+    AperturaSpecie::caricaNonDisponibile(FotoCorrente, Ripieghi::Foto);
     LabelAutoreFoto->setCaption(QStringLiteral(" "));
 }
 

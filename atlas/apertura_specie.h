@@ -10,12 +10,6 @@ class ImageBox;
 // viewer's arrows.
 namespace AperturaSpecie {
 
-// The photographs folder's not-available pictures: the first for a photograph the folder lacks
-// (and for a species without photographs chosen by species name), the second for a species
-// without photographs chosen from the list by genus.
-inline const QString NonDisponibile = QStringLiteral("_immagine_non_disponibile.jpg");
-inline const QString NonDisponibileGenere = QStringLiteral("Immagine_non_disponibile.jpg");
-
 // Loads the photograph `nome` of the photographs folder into `box`. When the folder lacks it or
 // it cannot be read, the folder's not-available picture takes its place; when that is missing
 // too the box is left empty, or, with `conservaSeManca`, keeps what it had (the measuring box,

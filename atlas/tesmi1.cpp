@@ -17,6 +17,7 @@
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
 #include "archive/dati_ado.h"
+#include "pictures/ripieghi.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
 
@@ -584,7 +585,7 @@ void Tesmi1::Form_Load()
     LabelDescrizione->setCaption(QStringLiteral("Descrizione iniziale (Regno Plantae)."));
 
     // 14. The start plate; without the plates folder's fallback picture the photograph stays empty.
-    if (!FotoCorrente->LoadPicture(TesmiMod::PercorsoTavole, QStringLiteral("\\Tavola_non_disponibile.jpg")))
+    if (!FotoCorrente->LoadPicture(TesmiMod::PercorsoTavole, Ripieghi::Tavola))
         FotoCorrente->svuotaImmagine();
 
     // 15. The first tab.

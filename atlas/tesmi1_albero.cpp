@@ -9,6 +9,7 @@
 #include "controls/immagine.h"
 #include "controls/messaggi.h"
 #include "common/tesmi_mod.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/albero_sistematico.h"
@@ -63,10 +64,9 @@ void Tesmi1::selezionaLivello(int l, const Recordset &riga)
 
     // A plate that is not there (or not readable) shows the plates folder's own fallback picture.
     const QVariant tavola = riga.campo(col(lv.tavola));
-    if (tavola.isNull() || !FotoCorrente->LoadPicture(CartellaTavole, testo(tavola))) {
-        if (!FotoCorrente->LoadPicture(CartellaTavole, QStringLiteral("Tavola_non_disponibile.jpg")))
-            FotoCorrente->svuotaImmagine();
-    }
+    const auto mostrata = Ripieghi::scegli(CartellaTavole, tavola.isNull() ? QString() : testo(tavola), Ripieghi::Tavola);
+    if (!mostrata || !FotoCorrente->LoadPicture(*mostrata))
+        FotoCorrente->svuotaImmagine();
 
     LabelNome->setCaption(nome);
     LabelDescrizione->setCaption(testoOBlank(riga.campo(col(lv.descrizione))));

@@ -8,6 +8,7 @@
 #include "controls/immagine.h"
 #include "controls/lista_dati.h"
 #include "controls/messaggi.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
@@ -86,7 +87,7 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
         }
     }
 
-    const auto prima = mostraPrimaFoto(chiave, AperturaSpecie::NonDisponibileGenere);
+    const auto prima = mostraPrimaFoto(chiave, Ripieghi::FotoGenere);
     completaApertura(prima, Query::FotoPerNome, Errori::ContinuaETutti);
 }
 
@@ -109,7 +110,7 @@ void Tesmi1::ListaSpecie_ord_Specie_Click()
         chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
     }
 
-    const auto prima = mostraPrimaFoto(chiave, AperturaSpecie::NonDisponibile);
+    const auto prima = mostraPrimaFoto(chiave, Ripieghi::Foto);
     completaApertura(prima, Query::FotoPerNome, Errori::Interrompono);
 }
 

@@ -7,6 +7,7 @@
 #include "controls/etichetta.h"
 #include "controls/griglia.h"
 #include "controls/immagine.h"
+#include "pictures/ripieghi.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -54,6 +55,6 @@ void Tesmi1::Foto_Click(int indice)
     }
     adoRecordSpecieSelezionata->recordset().MoveFirst();
 
-    const auto prima = mostraPrimaFoto(ChiaveSpecie, AperturaSpecie::NonDisponibile);
+    const auto prima = mostraPrimaFoto(ChiaveSpecie, Ripieghi::Foto);
     completaApertura(prima, Query::FotoArchivioPerNome, Errori::Interrompono);
 }

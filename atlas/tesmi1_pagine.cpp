@@ -8,48 +8,15 @@
 #include "controls/immagine.h"
 #include "common/tesmi_mod.h"
 #include "archive/errore_archivio.h"
-#include "archive/percorsi.h"
+#include "pictures/pagina_miniature.h"
+#include "pictures/ripieghi.h"
 
-#include <QtConcurrent/QtConcurrentMap>
 #include <vector>
 
 namespace {
 
 constexpr int FotoPerPagina = 18;
 constexpr int ColonnaNomeFoto = 5;   // NomeFoto stands sixth in Tesmi_Foto
-
-// One thumbnail to decode: the file named by the grid and the photo folder's fallback, tried in
-// that order, at the size the box draws them.
-struct Miniatura
-{
-    int k = 0;
-    QString file;
-    QString riserva;
-    QSize dimensione;
-    QRect ritaglio;
-    // Results.
-    QString usato;
-    QSize naturale;
-    QImage immagine;
-};
-
-void decodifica(Miniatura &m)
-{
-    for (const QString &candidato : {m.file, m.riserva}) {
-        if (candidato.isEmpty())
-            continue;
-        QSize naturale;
-        if (!ImageBox::leggiIntestazione(candidato, &naturale))
-            continue;
-        QImage img = ImageBox::decodifica(candidato, m.dimensione, m.ritaglio);
-        if (img.isNull())
-            continue;
-        m.usato = candidato;
-        m.naturale = naturale;
-        m.immagine = std::move(img);
-        return;
-    }
-}
 
 } // namespace
 
@@ -74,8 +41,8 @@ void Tesmi1::RiempiPaginaFoto()
 
     // The rows of the page, read on this thread; the pictures are then decoded on every core and
     // handed to their boxes here, all before the fill returns.
-    const auto riserva = Percorsi::risolvi(TesmiMod::PercorsoFoto, QStringLiteral("_immagine_non_disponibile.jpg"));
-    std::vector<Miniatura> pagina;
+    std::vector<PaginaMiniature::Richiesta> pagina;
+    std::vector<int> caselle;
     bool mostrata = false;
     for (int i = InizioPagina + 1; i <= InizioPagina + FotoPerPagina; ++i) {
         if (i < 1 || i >= righe)
@@ -85,27 +52,24 @@ void Tesmi1::RiempiPaginaFoto()
         box->show();
         mshListaFoto->setRow(i);
         mshListaFoto->setCol(ColonnaNomeFoto);
-        Miniatura m;
-        m.k = k;
-        m.file = Percorsi::risolvi(TesmiMod::PercorsoFoto, mshListaFoto->Text()).value_or(QString());
-        m.riserva = riserva.value_or(QString());
-        m.dimensione = box->dimensioneDiDecodifica();
-        m.ritaglio = box->ritaglioVisibile();
-        pagina.push_back(m);
+        pagina.push_back({TesmiMod::PercorsoFoto, mshListaFoto->Text(), Ripieghi::Foto, box->dimensioneDiDecodifica(),
+                          box->ritaglioVisibile()});
+        caselle.push_back(k);
         LabelFoto[size_t(k)]->setCaption(QString::number(i));
         LabelFoto[size_t(k)]->show();
         FinePagina = i;
         mostrata = true;
     }
 
-    QtConcurrent::blockingMap(pagina, decodifica);
-    for (const Miniatura &m : pagina) {
-        ImageBox *box = Foto[size_t(m.k)];
+    const auto esiti = PaginaMiniature::decodifica(pagina);
+    for (size_t i = 0; i < esiti.size(); ++i) {
+        const PaginaMiniature::Esito &e = esiti[i];
+        ImageBox *box = Foto[size_t(caselle[i])];
         // Neither the photograph nor the folder's fallback could be read: an empty box.
-        if (m.usato.isEmpty())
+        if (e.usato.isEmpty())
             box->svuotaImmagine();
         else
-            box->impostaDecodificata(m.usato, m.naturale, m.immagine);
+            box->impostaDecodificata(e.usato, e.naturale, e.immagine);
     }
 
     Avanti->setVisible(fotografie > InizioPagina + FotoPerPagina);

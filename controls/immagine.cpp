@@ -2,41 +2,10 @@
 
 #include "twips.h"
 #include "archive/percorsi.h"
+#include "pictures/immagini.h"
 
-#include <QCache>
-#include <QFileInfo>
-#include <QImageIOHandler>
-#include <QImageReader>
 #include <QMouseEvent>
-#include <QMutex>
 #include <QPainter>
-
-namespace {
-
-// Recently decoded pictures, shared by every box: paging back to a page just seen, or showing
-// again a photograph just stepped away from, costs no decode. Bounded, since an archive of 32,767
-// photographs does not fit in memory.
-struct ChiaveCache
-{
-    static QString di(const QString &file, const QSize &s, const QRect &r)
-    {
-        return QStringLiteral("%1|%2x%3|%4,%5,%6,%7").arg(file).arg(s.width()).arg(s.height())
-            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-};
-QMutex mutexCache;
-QCache<QString, QImage> &cache()
-{
-    static QCache<QString, QImage> c(160 * 1024 * 1024);   // cost in bytes
-    return c;
-}
-
-bool ruotata(QImageIOHandler::Transformations t)
-{
-    return t & QImageIOHandler::TransformationRotate90;
-}
-
-} // namespace
 
 ImageBox::ImageBox(QWidget *parent, const QString &nome, int indice)
     : QWidget(parent), m_indice(indice)
@@ -62,68 +31,16 @@ void ImageBox::setBordo(Bordo b)
     update();
 }
 
-bool ImageBox::leggiIntestazione(const QString &file, QSize *naturale)
-{
-    QImageReader r(file);
-    r.setAutoTransform(true);
-    if (!r.canRead())
-        return false;
-    QSize s = r.size();
-    if (!s.isValid() || s.isEmpty())
-        return false;
-    if (qint64(s.width()) * s.height() > PixelMassimi)
-        return false;
-    if (ruotata(r.transformation()))
-        s.transpose();
-    if (naturale)
-        *naturale = s;
-    return true;
-}
-
-QImage ImageBox::decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio)
-{
-    const QString chiave = ChiaveCache::di(file, dimensione, ritaglio);
-    {
-        QMutexLocker lock(&mutexCache);
-        if (const QImage *img = cache().object(chiave))
-            return *img;
-    }
-    QImageReader r(file);
-    r.setAutoTransform(true);
-    QSize naturale = r.size();
-    if (!naturale.isValid() || qint64(naturale.width()) * naturale.height() > PixelMassimi)
-        return QImage();
-    const bool ruota = ruotata(r.transformation());
-    // The reader scales before the orientation is applied: ask for the stored orientation.
-    if (dimensione.isValid() && !dimensione.isEmpty()) {
-        QSize d = dimensione;
-        QRect c = ritaglio;
-        if (ruota) {
-            d.transpose();
-            c = QRect();   // a clip in shown coordinates does not map simply onto a rotated file
-        }
-        r.setScaledSize(d);
-        if (c.isValid())
-            r.setScaledClipRect(c);
-    }
-    QImage img = r.read();
-    if (img.isNull())
-        return img;
-    QMutexLocker lock(&mutexCache);
-    cache().insert(chiave, new QImage(img), int(std::min<qint64>(img.sizeInBytes(), INT_MAX)));
-    return img;
-}
-
 bool ImageBox::LoadPicture(const QString &cartella, const QString &nome)
 {
     const auto file = Percorsi::risolvi(cartella, nome);
     if (!file)
         return false;
-    QSize naturale;
-    if (!leggiIntestazione(*file, &naturale))
+    const auto naturale = Immagini::naturale(*file);
+    if (!naturale)
         return false;
     m_file = *file;
-    m_naturale = naturale;
+    m_naturale = *naturale;
     m_artwork = QPixmap();
     m_decodificata = QImage();
     m_dimDecodificata = QSize();
@@ -204,15 +121,20 @@ QSize ImageBox::dimensioneDiDecodifica() const
 QRect ImageBox::ritaglioVisibile() const
 {
     // Only the part of the box inside its window is ever seen: a photograph whose fitted width
-    // overruns the window is decoded for the visible part alone.
-    // A picture at its natural size is decoded whole: it is as large as it will ever be drawn.
+    // overruns the window, or a lesson page larger than its window, is decoded for that part alone.
     const QWidget *w = window();
-    if (!m_stretch || !w || w == this)
+    if (!w || w == this)
         return QRect();
     const QRect finestra(mapFrom(w, QPoint(0, 0)), w->size());
     const QRect visibile = rect().intersected(finestra);
     if (visibile == rect() || visibile.isEmpty())
         return QRect();
+    if (!m_stretch) {
+        // Drawn one file pixel to one layout pixel, inside the border.
+        const int bordo = m_bordo == Bordo::Nessuno ? 0 : 1;
+        const QRect parte = visibile.translated(-bordo, -bordo).intersected(QRect(QPoint(), m_naturale));
+        return parte == QRect(QPoint(), m_naturale) ? QRect() : parte;
+    }
     const qreal dpr = devicePixelRatioF();
     return QRect(qFloor(visibile.x() * dpr), qFloor(visibile.y() * dpr),
                  qCeil(visibile.width() * dpr), qCeil(visibile.height() * dpr));
@@ -241,7 +163,7 @@ void ImageBox::preparaDecodifica()
         return;
     if (d.isEmpty())
         return;
-    m_decodificata = decodifica(m_file, d, r);
+    m_decodificata = Immagini::decodifica(m_file, d, r).immagine;
     m_dimDecodificata = d;
     m_ritaglioDecodificato = r;
 }
@@ -266,7 +188,11 @@ void ImageBox::paintEvent(QPaintEvent *)
         if (!m_decodificata.isNull()) {
             if (!m_stretch) {
                 // One file pixel to one layout pixel, on any screen: the layout stays the same.
-                p.drawImage(QRect(area.topLeft(), m_naturale), m_decodificata);
+                if (m_ritaglioDecodificato.isValid())
+                    p.drawImage(QRect(area.topLeft() + m_ritaglioDecodificato.topLeft(), m_ritaglioDecodificato.size()),
+                                m_decodificata);
+                else
+                    p.drawImage(QRect(area.topLeft(), m_naturale), m_decodificata);
             } else {
                 // Decoded in device pixels for the box's size: drawn without further scaling.
                 const qreal dpr = devicePixelRatioF();
@@ -319,10 +245,4 @@ void ImageBox::mouseDoubleClickEvent(QMouseEvent *e)
 void ImageBox::mouseMoveEvent(QMouseEvent *)
 {
     emit MouseMove(m_indice);
-}
-
-void ImageBox::dimenticaCache()
-{
-    QMutexLocker lock(&mutexCache);
-    cache().clear();
 }

@@ -6,9 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-// The image box. Its picture comes from a JPEG file (or from the program's own artwork). The
-// picture's natural size is read from the file's header alone; the pixels are decoded only at the
-// size the box draws them, and only for the part of the box its window can show.
+// The image box. Its picture comes from a file (or from the program's own artwork); the picture
+// module reads and decodes it, the box asks for the size it draws and the part its window shows,
+// and draws what it is given.
 class ImageBox : public QWidget
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     void setBordo(Bordo b);
 
     // Loads the picture `nome` of the folder text `cartella` (resolved as the archive's paths are).
-    // On a missing, empty, truncated or unreadable file, or a header claiming an enormous size, it
+    // On a missing, empty, cut-off or unreadable file, or one past the picture module's bounds, it
     // returns false and the box keeps its previous picture and size.
     bool LoadPicture(const QString &cartella, const QString &nome);
     // The same for a whole path text.
@@ -44,21 +44,14 @@ public:
 
     void setMouseIcon(const QPixmap &p);
 
-    // Decoding. Thread-safe and static, so a window may decode several pictures at once and hand
-    // the results over on the interface thread with impostaDecodificata().
-    static bool leggiIntestazione(const QString &file, QSize *naturale);
-    static QImage decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
-    // Drops every decoded picture kept (tests that write new files under the same names).
-    static void dimenticaCache();
+    // A picture decoded elsewhere (a page of thumbnails decoded at once), for the size and part
+    // this box asked for.
     void impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img);
     // The size, in device pixels, the box wants its picture decoded at, and the part it shows.
     QSize dimensioneDiDecodifica() const;
     QRect ritaglioVisibile() const;
     // Decodes now (instead of at the first paint).
     void preparaDecodifica();
-
-    // Largest picture accepted, in pixels: a header claiming more is taken as unreadable.
-    static constexpr qint64 PixelMassimi = 200'000'000;
 
 signals:
     void Click(int indice);

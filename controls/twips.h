@@ -3,6 +3,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 // Positions and sizes are written in twips throughout, as the layouts give them; this is the one
 // place where they become Qt's device-independent pixels (15 twips to a pixel). On a HiDPI screen
 // Qt scales those pixels again, so the layout is the same, only sharper.
@@ -10,7 +13,15 @@ namespace Twips {
 
 inline constexpr double perPixel = 15.0;
 
-inline int inPixel(double twips) { return int(twips >= 0 ? twips / perPixel + 0.5 : twips / perPixel - 0.5); }
+// Rounded half away from zero, and held within the largest size a widget may take (a width computed
+// from a picture header of 199,999,999 x 1 would overflow int): the result is always defined.
+inline int inPixel(double twips)
+{
+    const double p = twips >= 0 ? twips / perPixel + 0.5 : twips / perPixel - 0.5;
+    if (std::isnan(p))
+        return 0;
+    return int(std::clamp(p, -double(QWIDGETSIZE_MAX), double(QWIDGETSIZE_MAX)));
+}
 inline double daPixel(int pixel) { return pixel * perPixel; }
 
 // Places a control and remembers the twips it was given: a width such as 4781.25 is kept exactly,

@@ -13,6 +13,7 @@
 #include "controls/messaggi.h"
 #include "controls/pulsante.h"
 #include "controls/twips.h"
+#include "pictures/ripieghi.h"
 
 namespace {
 
@@ -140,10 +141,8 @@ void Tesmi2::MostraPagina()
     const QString pagina = ChiaveCorrente + QStringLiteral(".jpg");
     // A page that is there but cannot be read is treated as a missing one; a missing fallback
     // leaves the box empty rather than showing the previous page under the new key.
-    bool mostrata = Percorsi::risolvi(cartella, pagina) && NoteBmp->LoadPicture(cartella, pagina);
-    if (!mostrata)
-        mostrata = NoteBmp->LoadPicture(cartella, ImmagineNonDisponibile);
-    if (!mostrata)
+    const auto mostrata = Ripieghi::scegli(cartella, pagina, Ripieghi::PaginaMorfologia);
+    if (!mostrata || !NoteBmp->LoadPicture(*mostrata))
         NoteBmp->svuotaImmagine();
 }
 

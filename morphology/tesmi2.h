@@ -30,9 +30,6 @@ public:
     // The key of the page being shown; it always names a node of the tree.
     QString ChiaveCorrente;
 
-    // Shown in place of a page whose picture is missing or cannot be read.
-    static inline const QString ImmagineNonDisponibile = QStringLiteral("Immagine_non_disponibile.jpg");
-
 protected:
     void Form_Load() override;
 

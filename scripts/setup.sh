@@ -11,6 +11,8 @@ PACKAGES=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libicu-dev
   mdbtools mdbtools-dev libglib2.0-dev
+  # pictures: libjpeg-turbo (its libjpeg API decodes; its TurboJPEG API writes the benchmarks' photographs)
+  libjpeg62-turbo-dev libturbojpeg0-dev
   # fonts: Arial -> Liberation Sans (same metrics), MS Sans Serif -> DejaVu Sans, Comic Sans MS -> Comic Neue
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # the windows on an X display

@@ -1,12 +1,13 @@
 // The thumbnail page of the atlas: how long a page fill takes (18 photographs decoded at their
-// drawn size, on every core, handed to their boxes) against the floor of reading the same 18
-// files one after the other at that size with Qt's reader, and how long paging back to a page just
-// seen takes. Medians over the pages of one genus; every page is new to the shared cache.
+// drawn size, on every core, handed to their boxes) against the floor of decoding the same 18
+// files one after the other at that size with libjpeg-turbo alone, and how long paging back to a
+// page just seen takes. Camera-like photographs; every other page carries the cameras' 160 x 120
+// EXIF thumbnails. Medians over the pages of one genus; every page is new to the shared cache.
 
 #include "supporto/base_prova.h"
 #include "supporto/finestra_prova.h"
 #include "supporto/registratori.h"
-#include "bench/supporto/foto.h"
+#include "bench/supporto/foto_camera.h"
 #include "bench/supporto/misure.h"
 
 #include "controls/griglia.h"
@@ -16,12 +17,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImageReader>
-#include <QPainter>
-#include <QRandomGenerator>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 using Misure::mediana;
 using Misure::ms;
@@ -45,8 +46,19 @@ int main(int argc, char **argv)
     }
     if (!b.scrivi())
         return 1;
-    for (int i = 1; i <= 18 * pagine; ++i)
-        Misure::scriviFoto(b.cartellaFoto() + QStringLiteral("/Delta_s%1.jpg").arg(i, 3, 10, QLatin1Char('0')), i, dimensione, 3000);
+    // A pool of 18 photographs of each kind; every page's files are hard links to it, as the largest
+    // demo folder makes them, so the files are many and the disk stays small.
+    const int ampiezza = FotoCamera::ampiezzaPer(0.52);
+    for (int k = 0; k < 36; ++k)
+        FotoCamera::scrivi(b.cartellaFoto() + QStringLiteral("/pool%1.jpg").arg(k), dimensione, uint32_t(k + 1), k >= 18, ampiezza);
+    for (int i = 1; i <= 18 * pagine; ++i) {
+        const int pagina = (i - 1) / 18;
+        const QString pool = b.cartellaFoto() + QStringLiteral("/pool%1.jpg").arg((pagina % 2) * 18 + (i - 1) % 18);
+        const QString file = b.cartellaFoto() + QStringLiteral("/Delta_s%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        QFile::remove(file);   // the test archive writes a small picture of its own under each name
+        if (::link(QFile::encodeName(pool).constData(), QFile::encodeName(file).constData()) != 0)
+            return 1;
+    }
     Percorsi::dimenticaElenchi();
 
     Registratori r;
@@ -57,7 +69,7 @@ int main(int argc, char **argv)
 
     // Ratios are taken page by page (each against the floor measured just before it), then the
     // median: the machine's load moves both alike.
-    std::vector<double> pavimento, riempimento, ritorno, rapportoNuova, rapportoVista;
+    std::vector<double> pavimento, riempimento, ritorno, rapportoNuova, rapportoExif, rapportoVista;
     const QSize disegnata = f->Foto[1]->dimensioneDiDecodifica();
     for (int p = 1; p < pagine; ++p) {
         // The floor: the next page's 18 files read one after the other at the drawn size.
@@ -65,9 +77,7 @@ int main(int argc, char **argv)
         t.start();
         for (int k = 1; k <= 18; ++k) {
             const QString nome = f->mshListaFoto->TextMatrix(p * 18 + k, 5);
-            QImageReader lettore(*Percorsi::risolvi(TesmiMod::PercorsoFoto, nome));
-            lettore.setScaledSize(disegnata);
-            (void)lettore.read();
+            FotoCamera::decodificaScalata(*Percorsi::risolvi(TesmiMod::PercorsoFoto, nome), disegnata);
         }
         pavimento.push_back(ms(t));
 
@@ -79,15 +89,18 @@ int main(int argc, char **argv)
         f->Indietro_Click();
         ritorno.push_back(ms(t));
         f->Avanti_Click();
-        rapportoNuova.push_back(riempimento.back() / pavimento.back());
+        // Page p (0-based) has EXIF thumbnails when p is odd.
+        (p % 2 ? rapportoExif : rapportoNuova).push_back(riempimento.back() / pavimento.back());
         rapportoVista.push_back(ritorno.back() / pavimento.back());
     }
     const double pav = mediana(pavimento), rie = mediana(riempimento), rit = mediana(ritorno);
     std::printf("Pagina di 18 miniature da %dx%d, disegnate a %dx%d, %d pagine (mediane)\n", dimensione.width(),
                 dimensione.height(), disegnata.width(), disegnata.height(), pagine - 1);
-    std::printf("  pavimento (lettura in serie):  %8.2f ms\n", pav);
-    std::printf("  RiempiPaginaFoto, pagina nuova: %8.2f ms  rapporto %.2f\n", rie, mediana(rapportoNuova));
-    std::printf("  pagina appena vista (Indietro): %8.2f ms  rapporto %.3f\n", rit, mediana(rapportoVista));
+    std::printf("  floor (serial scaled decode): %8.2f ms\n", pav);
+    std::printf("  RiempiPaginaFoto, new page:    %8.2f ms  ratio %.3f (target <= 0.55)\n", rie, mediana(rapportoNuova));
+    std::printf("  new page with EXIF thumbnails:            ratio %.3f (target <= 0.10)\n", mediana(rapportoExif));
+    std::printf("  page just seen (Indietro):     %8.2f ms  ratio %.4f (target <= 0.02)\n", rit, mediana(rapportoVista));
+    std::printf("  peak resident memory: %.0f MB\n", FotoCamera::piccoMB());
     chiudiTutto();
     return 0;
 }

@@ -33,4 +33,19 @@ inline double misura(const std::function<void(int)> &f, int giri)
     return mediana(tempi);
 }
 
+// The median time of `giri` runs of f, each after `prima`, which is not timed (a cache emptied).
+inline double misura(const std::function<void()> &f, int giri, const std::function<void()> &prima = {})
+{
+    std::vector<double> tempi;
+    for (int g = 0; g < giri; ++g) {
+        if (prima)
+            prima();
+        QElapsedTimer t;
+        t.start();
+        f();
+        tempi.push_back(ms(t));
+    }
+    return mediana(tempi);
+}
+
 } // namespace Misure

@@ -1,12 +1,15 @@
 #include "controls/finestra.h"
 #include "controls/immagine.h"
 #include "controls/twips.h"
+#include "pictures/immagini.h"
 
 #include <QImage>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 class TestControlli : public QObject
 {
@@ -51,6 +54,26 @@ private slots:
         QCOMPARE(w.x(), 8);
     }
 
+    // Twips become pixels rounded half away from zero, and never past the largest widget size: a
+    // width fitted to a picture header of 199,999,999 x 1 would overflow int.
+    void twipsInPixel_data()
+    {
+        QTest::addColumn<double>("twips");
+        QTest::addColumn<int>("pixel");
+        QTest::newRow("ordinary") << 4781.25 << 319;
+        QTest::newRow("half, negative") << -22.5 << -2;
+        QTest::newRow("fit of a 199999999 x 1 header") << 6375.0 * 199'999'999 << QWIDGETSIZE_MAX;
+        QTest::newRow("negative overflow") << -1e300 << -QWIDGETSIZE_MAX;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << QWIDGETSIZE_MAX;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+    }
+    void twipsInPixel()
+    {
+        QFETCH(double, twips);
+        QFETCH(int, pixel);
+        QCOMPARE(Twips::inPixel(twips), pixel);
+    }
+
     // A picture's natural size comes from its header; what cannot be read leaves the box as it was.
     void immagineDaFile()
     {
@@ -86,7 +109,7 @@ private slots:
         Twips::posiziona(&box, 0, 0, 1695, 1215);
         box.preparaDecodifica();
         // Decoded at the drawn size, not the file's.
-        QCOMPARE(ImageBox::decodifica(box.fileImmagine(), box.dimensioneDiDecodifica()).size(),
+        QCOMPARE(Immagini::decodifica(box.fileImmagine(), box.dimensioneDiDecodifica()).immagine.size(),
                  box.dimensioneDiDecodifica());
         // In device pixels: twice as many on a 2x screen.
         QCOMPARE(box.dimensioneDiDecodifica(), (QSizeF(113, 81) * box.devicePixelRatioF()).toSize());
@@ -126,25 +149,6 @@ private slots:
             QApplication::sendEvent(&freccia, &e);
         }
         QCOMPARE(clic.count(), 1);
-    }
-
-    // A portrait taken with the camera turned: stored 160 x 120 with an EXIF orientation. Its
-    // natural size (from the header) and its decoded picture must both be upright, or the fit
-    // would size the box for a landscape and stretch the portrait into it.
-    void orientamentoExif()
-    {
-        QTemporaryDir dir;
-        QImage img(160, 120, QImage::Format_RGB32);
-        img.fill(Qt::blue);
-        const QString file = dir.filePath(QStringLiteral("ruotata.jpg"));
-        QImageWriter w(file, "jpeg");
-        w.setTransformation(QImageIOHandler::TransformationRotate90);
-        QVERIFY(w.write(img));
-
-        QSize naturale;
-        QVERIFY(ImageBox::leggiIntestazione(file, &naturale));
-        QCOMPARE(naturale, QSize(120, 160));
-        QCOMPARE(ImageBox::decodifica(file, QSize(60, 80)).size(), QSize(60, 80));
     }
 };
 

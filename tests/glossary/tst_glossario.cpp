@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,7 @@ QList<Termine> termini()
         {QStringLiteral("\u00C8bano"), QStringLiteral("Legno scuro."), QString()},
         {QStringLiteral("Embrione"), QStringLiteral("Pianta in miniatura nel seme."), QStringLiteral("mancante.jpg")},
         {QStringLiteral("Fiore"), QStringLiteral("Organo riproduttivo."), QStringLiteral("rotta.jpg")},
+        {QStringLiteral("Frutto"), QStringLiteral("Ovario maturo."), QStringLiteral("tronca.jpg")},
         {QStringLiteral("\u00D2vulo"), QStringLiteral("Dà origine al seme."), QString()},
         {QStringLiteral("Pistillo"), QStringLiteral("Parte femminile del fiore."), QStringLiteral("limite.jpg")},
         {QStringLiteral("Rachide"), QStringLiteral("Asse dell'infiorescenza."), QStringLiteral("quasi.jpg")},
@@ -77,8 +79,19 @@ bool preparaCartella(const QString &base, const QString &script)
                  && scriviJpeg(g + QStringLiteral("/larga.jpg"), 700, 120)
                  && scriviJpeg(g + QStringLiteral("/limite.jpg"), 554, 60)
                  && scriviJpeg(g + QStringLiteral("/quasi.jpg"), 552, 60);
+    // A whole header and a body cut off halfway: the decoder would only warn of a premature end.
+    QImage dettaglio(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            dettaglio.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray intera;
+    QBuffer b(&intera);
+    b.open(QIODevice::WriteOnly);
+    dettaglio.save(&b, "JPG");
+    QFile tronca(g + QStringLiteral("/tronca.jpg"));
     QFile rotta(g + QStringLiteral("/rotta.jpg"));
-    return ok && rotta.open(QIODevice::WriteOnly) && rotta.write("\xFF\xD8\xFF\xE0 troncato", 14) > 0;
+    return ok && rotta.open(QIODevice::WriteOnly) && rotta.write("\xFF\xD8\xFF\xE0 troncato", 14) > 0
+        && tronca.open(QIODevice::WriteOnly) && tronca.write(intera.left(intera.size() / 2)) > 0;
 }
 
 QString scriptGlossario()
@@ -268,6 +281,7 @@ private slots:
         QTest::newRow("no picture name: hidden") << "\u00C8bano" << "" << -1.0;
         QTest::newRow("picture missing: hidden") << "Embrione" << "mancante.jpg" << -1.0;
         QTest::newRow("picture unreadable: hidden") << "Fiore" << "rotta.jpg" << -1.0;
+        QTest::newRow("picture with its body cut off: hidden") << "Frutto" << "tronca.jpg" << -1.0;
     }
     void termine()
     {

@@ -6,7 +6,7 @@
 // temporary path would otherwise be served the first one's archive, pictures or file names.
 
 #include "controls/finestra.h"
-#include "controls/immagine.h"
+#include "pictures/immagini.h"
 #include "archive/archivio.h"
 #include "archive/percorsi.h"
 
@@ -18,6 +18,6 @@ inline void ripristinaTutto()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Finestre::scaricaTutte();
     Archivio::dimenticaCache();
-    ImageBox::dimenticaCache();
+    Immagini::svuotaCache();
     Percorsi::dimenticaElenchi();
 }

@@ -1,5 +1,6 @@
 #include "verifica.h"
 
+#include "pictures/ripieghi.h"
 #include "archive/albero_sistematico.h"
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
@@ -87,10 +88,10 @@ EsitoVerifica verificaCartella(const QString &baseDato)
                   cartellaMorfologia = Percorsi::morfologia(base), cartellaGlossario = Percorsi::glossario(base);
 
     // Pictures the program falls back on, and the morphology pages named by the lessons.
-    manca(cartellaTavole, QStringLiteral("\\Tavola_non_disponibile.jpg"), QStringLiteral("Tavola iniziale"));
-    manca(cartellaFoto, QStringLiteral("_immagine_non_disponibile.jpg"), QStringLiteral("Immagine sostitutiva"));
-    manca(cartellaFoto, QStringLiteral("Immagine_non_disponibile.jpg"), QStringLiteral("Immagine sostitutiva"));
-    manca(cartellaMorfologia, QStringLiteral("Immagine_non_disponibile.jpg"), QStringLiteral("Immagine sostitutiva"));
+    manca(cartellaTavole, Ripieghi::Tavola, QStringLiteral("Tavola iniziale"));
+    manca(cartellaFoto, Ripieghi::Foto, QStringLiteral("Immagine sostitutiva"));
+    manca(cartellaFoto, Ripieghi::FotoGenere, QStringLiteral("Immagine sostitutiva"));
+    manca(cartellaMorfologia, Ripieghi::PaginaMorfologia, QStringLiteral("Immagine sostitutiva"));
     for (const Argomenti::Argomento &a : Argomenti::tabella())
         manca(cartellaMorfologia, a.chiave + QStringLiteral(".jpg"), QStringLiteral("Pagina di morfologia «%1»").arg(a.testo));
 

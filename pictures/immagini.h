@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The one way the program reads a picture file: its natural size, and its pixels at the size they
+// are drawn. A file that is missing, not a regular file, empty, cut off, corrupt or past the
+// bounds is unreadable, which every caller treats as a missing picture.
+namespace Immagini {
+
+struct Decodificata
+{
+    QSize naturale;    // upright, from the header
+    QImage immagine;   // null: unreadable
+};
+
+// The picture's natural size, upright; nullopt when it is unreadable.
+std::optional<QSize> naturale(const QString &file);
+
+// The picture drawn at `dimensione` (device pixels), only the part `ritaglio` of it (an invalid
+// rectangle: all of it).
+Decodificata decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+
+// The same for a thumbnail box: the camera's embedded thumbnail serves when it is at least as large
+// as the drawing and of the photograph's proportions; otherwise the photograph is decoded.
+Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+
+// Forgets every decoded picture and header (tests start from nothing).
+void svuotaCache();
+
+} // namespace Immagini

@@ -1,0 +1,290 @@
+// Hostile files in a picture's place, one row each: what the place shows (the picture or its
+// folder's fallback), the window still usable, the folder unchanged, no message, and memory
+// bounded. A row that would hang is ended by a watchdog instead of stalling the suite.
+#include "supporto/jpeg_prova.h"
+
+#include "morphology/tesmi2.h"
+#include "app/menu.h"
+#include "archive/percorsi.h"
+#include "controls/albero.h"
+#include "controls/immagine.h"
+#include "controls/twips.h"
+#include "pictures/immagini.h"
+#include "pictures/pagina_miniature.h"
+#include "pictures/ripieghi.h"
+#include "supporto/registratori.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace JpegProva;
+
+namespace {
+
+// Ends the process with a clear failure if a row takes longer than its limit.
+class Guardiano
+{
+public:
+    explicit Guardiano(const QString &riga, int secondi = 20)
+        : m_filo([this, riga, secondi] {
+              std::unique_lock l(m_m);
+              if (!m_cv.wait_for(l, std::chrono::seconds(secondi), [this] { return m_fine; }))
+                  qFatal("row «%s» still running after %d s: it hangs", qPrintable(riga), secondi);
+          })
+    {
+    }
+    ~Guardiano()
+    {
+        {
+            std::lock_guard l(m_m);
+            m_fine = true;
+        }
+        m_cv.notify_one();
+        m_filo.join();
+    }
+
+private:
+    std::mutex m_m;
+    std::condition_variable m_cv;
+    bool m_fine = false;
+    std::thread m_filo;
+};
+
+// Peak resident memory since the last reset, in MB (Linux keeps it per process).
+void azzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+double piccoMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmHWM:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Every entry of a folder with its kind, size and time: "unchanged" means this list is the same.
+QStringList istantanea(const QString &cartella)
+{
+    QStringList voci;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat s {};
+        ::lstat(QFile::encodeName(it.filePath()).constData(), &s);
+        voci << QStringLiteral("%1 %2 %3 %4").arg(it.filePath()).arg(s.st_mode).arg(s.st_size).arg(s.st_mtim.tv_nsec);
+    }
+    voci.sort();
+    return voci;
+}
+
+// The hostile file `caso` written as `file`.
+bool crea(const QString &caso, const QString &file)
+{
+    const QByteArray f = QFile::encodeName(file);
+    if (caso == QLatin1String("fifo"))
+        return ::mkfifo(f.constData(), 0600) == 0;
+    if (caso == QLatin1String("device"))
+        return QFile::link(QStringLiteral("/dev/zero"), file);
+    if (caso == QLatin1String("socket")) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a {};
+        a.sun_family = AF_UNIX;
+        if (s < 0 || size_t(f.size()) >= sizeof a.sun_path)
+            return false;
+        std::memcpy(a.sun_path, f.constData(), size_t(f.size()));
+        const bool ok = ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
+        ::close(s);   // the socket file stays in the folder
+        return ok;
+    }
+    QByteArray dati;
+    if (caso == QLatin1String("cut body")) {
+        const QByteArray intero = codifica(trama(QSize(400, 300), 3));
+        dati = intero.left(intero.size() / 2);
+    } else if (caso == QLatin1String("progressive bomb")) {
+        dati = conDimensioni(codifica(trama(QSize(64, 64), 5), 90, true), QSize(14000, 14000));
+    } else if (caso == QLatin1String("baseline claiming 14000x14000")) {
+        dati = conDimensioni(codifica(trama(QSize(64, 64), 5)), QSize(14000, 14000));
+    } else if (caso == QLatin1String("large 7000x5000")) {
+        QImage bianca(7000, 5000, QImage::Format_Grayscale8);
+        bianca.fill(Qt::white);
+        dati = codifica(bianca);
+    } else if (caso == QLatin1String("extraneous bytes")) {
+        const QByteArray intero = codifica(tinta(QSize(400, 300), Qt::white));
+        dati = intero;
+        dati.insert(marcatore(intero, 0xDA), QByteArray("\0\0", 2));
+    } else if (caso.startsWith(QLatin1String("wide "))) {
+        const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
+        dati = codifica(tinta(QSize(w, 1), Qt::white));
+    }
+    return !dati.isEmpty() && scrivi(file, dati);
+}
+
+Albero *albero(QWidget *w) { return w->findChild<Albero *>(QStringLiteral("TreeView1")); }
+ImageBox *box(QWidget *w, const char *nome) { return w->findChild<ImageBox *>(QString::fromUtf8(nome)); }
+
+void cliccaNodo(QWidget *w, const QString &chiave)
+{
+    Albero *t = albero(w);
+    const int i = t->indicePerChiave(chiave);
+    QVERIFY2(i > 0, qPrintable(chiave));
+    if (const int g = t->genitore(i))
+        t->setEspanso(g, true);
+    t->scrollToItem(t->nodo(i));
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->nodo(i)).center());
+}
+
+QString nome(const ImageBox *b) { return b->haImmagine() ? QFileInfo(b->fileImmagine()).fileName() : QString(); }
+
+bool bianco(const QImage &vista, QPoint p)
+{
+    const QColor c = vista.pixelColor(p);
+    return c.red() > 230 && c.green() > 230 && c.blue() > 230;
+}
+
+} // namespace
+
+class TestImmaginiOstili : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        Immagini::svuotaCache();
+        Percorsi::dimenticaElenchi();
+        Finestre::scaricaTutte();
+        Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+        Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
+    }
+    void cleanup() { Finestre::scaricaTutte(); }
+
+    // "page": the lesson page D8 of the morphology window, drawn at its own size; "photo": a
+    // species photograph fitted as the atlas fits it (6375 twips high, as wide as its proportions
+    // make it) in a window of the atlas's size; "thumbnail": one of a page of thumbnails decoded
+    // together. The fallbacks are mid grey, every good picture white.
+    void immagineOstile_data()
+    {
+        QTest::addColumn<QString>("luogo");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("mostrata");
+        QTest::newRow("page: FIFO") << "page" << "fifo" << false;
+        QTest::newRow("page: device") << "page" << "device" << false;
+        QTest::newRow("page: socket") << "page" << "socket" << false;
+        QTest::newRow("page: cut body") << "page" << "cut body" << false;
+        QTest::newRow("page: progressive bomb 14000x14000") << "page" << "progressive bomb" << false;
+        QTest::newRow("page: baseline claiming 14000x14000") << "page" << "baseline claiming 14000x14000" << false;
+        QTest::newRow("page: extraneous bytes before a marker") << "page" << "extraneous bytes" << true;
+        QTest::newRow("page: large valid 7000x5000") << "page" << "large 7000x5000" << true;
+        QTest::newRow("photo: FIFO") << "photo" << "fifo" << false;
+        QTest::newRow("photo: cut body") << "photo" << "cut body" << false;
+        QTest::newRow("photo: progressive bomb 14000x14000") << "photo" << "progressive bomb" << false;
+        QTest::newRow("photo: wide 1000x1") << "photo" << "wide 1000x1" << true;
+        QTest::newRow("photo: wide 30000x1") << "photo" << "wide 30000x1" << true;
+        QTest::newRow("photo: large valid 7000x5000") << "photo" << "large 7000x5000" << true;
+        QTest::newRow("thumbnail: FIFO") << "thumbnail" << "fifo" << false;
+        QTest::newRow("thumbnail: socket") << "thumbnail" << "socket" << false;
+        QTest::newRow("thumbnail: cut body") << "thumbnail" << "cut body" << false;
+        QTest::newRow("thumbnail: progressive bomb 14000x14000") << "thumbnail" << "progressive bomb" << false;
+        QTest::newRow("thumbnail: large valid 7000x5000") << "thumbnail" << "large 7000x5000" << true;
+    }
+    void immagineOstile()
+    {
+        QFETCH(QString, luogo);
+        QFETCH(QString, caso);
+        QFETCH(bool, mostrata);
+        QTemporaryDir dir;
+        const bool pagina = luogo == QLatin1String("page");
+        const QString cartella = dir.filePath(pagina ? QStringLiteral("Morfologia") : QStringLiteral("FotoTesmi"));
+        QVERIFY(QDir().mkpath(cartella));
+        const QString ripiego = pagina ? Ripieghi::PaginaMorfologia : Ripieghi::Foto;
+        QVERIFY(scrivi(cartella + QLatin1Char('/') + ripiego, codifica(tinta(QSize(64, 48), Qt::gray))));
+        const QString nomeFile = pagina ? QStringLiteral("D8.jpg") : QStringLiteral("Rosa_canina.jpg");
+        if (pagina)
+            for (const char *k : {"A", "D9"})
+                QVERIFY(scrivi(cartella + QLatin1Char('/') + QLatin1String(k) + QStringLiteral(".jpg"),
+                               codifica(tinta(QSize(40, 30), Qt::white))));
+        QVERIFY2(crea(caso, cartella + QLatin1Char('/') + nomeFile), qPrintable(caso));
+        Percorsi::dimenticaElenchi();
+        const QStringList prima = istantanea(dir.path());
+
+        Registratori r;
+        QElapsedTimer tempo;
+        azzeraPicco();
+        const double base = piccoMB();
+        {
+            Guardiano g(QString::fromUtf8(QTest::currentDataTag()));
+            tempo.start();
+            if (pagina) {
+                const QString corrente = QDir::currentPath();
+                QDir::setCurrent(dir.path());
+                auto *w = static_cast<Tesmi2 *>(Finestre::mostra(QStringLiteral("Tesmi2")));
+                QDir::setCurrent(corrente);
+                QVERIFY(w);
+                cliccaNodo(w, QStringLiteral("D8"));
+                ImageBox *note = box(w, "NoteBmp");
+                QCOMPARE(nome(note), mostrata ? nomeFile : ripiego);
+                // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB pixmap.
+                const QImage vista = note->grab(QRect(0, 0, 50, 50)).toImage();
+                QCOMPARE(bianco(vista, QPoint(10, 10)), mostrata);
+                // The window goes on: the next page shows.
+                QTest::mouseClick(box(w, "FrecciaAvanti"), Qt::LeftButton);
+                QCOMPARE(w->ChiaveCorrente, QStringLiteral("D9"));
+                QCOMPARE(nome(note), QStringLiteral("D9.jpg"));
+            } else if (luogo == QLatin1String("thumbnail")) {
+                const PaginaMiniature::Richiesta buona{cartella, ripiego, ripiego, QSize(113, 81), QRect()};
+                const auto esiti = PaginaMiniature::decodifica(
+                    {buona, {cartella, nomeFile, ripiego, QSize(113, 81), QRect()}, buona});
+                QCOMPARE(esiti.size(), size_t(3));
+                QCOMPARE(QFileInfo(esiti[1].usato).fileName(), mostrata ? nomeFile : ripiego);
+                QCOMPARE(esiti[1].immagine.size(), QSize(113, 81));
+                QCOMPARE(bianco(esiti[1].immagine, QPoint(56, 40)), mostrata);
+                // Its neighbours on the page are untouched by it.
+                QCOMPARE(QFileInfo(esiti[2].usato).fileName(), ripiego);
+            } else {
+                QWidget finestra;
+                Twips::posiziona(&finestra, 0, 0, 15465, 11190);
+                ImageBox *foto = new ImageBox(&finestra, QStringLiteral("FotoCorrente"));
+                foto->setStretch(true);
+                const auto file = Ripieghi::scegli(cartella, nomeFile, Ripieghi::Foto);
+                QVERIFY(file && foto->LoadPicture(*file));
+                const QSize n = foto->dimensioneNaturale();
+                Twips::posiziona(foto, 6480, 1080, 6375.0 * n.width() / n.height(), 6375);
+                QCOMPARE(nome(foto), mostrata ? nomeFile : ripiego);
+                const QImage vista = foto->grab(QRect(0, 0, 200, 200)).toImage();
+                QCOMPARE(bianco(vista, QPoint(100, 100)), mostrata);
+                // The box goes on: the fallback loads and draws.
+                QVERIFY(foto->LoadPicture(cartella, ripiego));
+                QVERIFY(!foto->grab(QRect(0, 0, 50, 50)).toImage().isNull());
+            }
+        }
+        const double picco = piccoMB() - base;
+        qInfo("%s: %.0f ms, peak memory +%.1f MB", QTest::currentDataTag(), double(tempo.elapsed()), picco);
+        // A full decode of the 7000x5000 picture alone would take 134 MB; the bomb 560 MB.
+        QVERIFY2(picco < 64, qPrintable(QString::number(picco)));
+        QVERIFY(r.messaggi.isEmpty());
+        QCOMPARE(istantanea(dir.path()), prima);
+    }
+};
+
+QTEST_MAIN(TestImmaginiOstili)
+#include "tst_immagini_ostili.moc"

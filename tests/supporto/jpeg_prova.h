@@ -1,0 +1,114 @@
+#pragma once
+
+// Small JPEG files made in the test, with what cameras add: an EXIF block carrying an orientation
+// and an embedded thumbnail, written by hand as cameras lay it out.
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSize>
+#include <QString>
+
+namespace JpegProva {
+
+inline QByteArray codifica(const QImage &img, int qualita = 90, bool progressiva = false)
+{
+    QByteArray dati;
+    QBuffer b(&dati);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, "jpeg");
+    w.setQuality(qualita);
+    w.setProgressiveScanWrite(progressiva);
+    w.write(img);
+    return dati;
+}
+
+inline QImage tinta(QSize s, const QColor &c)
+{
+    QImage img(s, QImage::Format_RGB32);
+    img.fill(c);
+    return img;
+}
+
+// Fine random detail, so the body is large and decodes like a photograph.
+inline QImage trama(QSize s, quint32 seme)
+{
+    QImage img(s, QImage::Format_RGB32);
+    QRandomGenerator rng(seme);
+    for (int y = 0; y < s.height(); ++y) {
+        auto *riga = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < s.width(); ++x)
+            riga[x] = qRgb(int(rng.bounded(256)), int(rng.bounded(256)), int(rng.bounded(256)));
+    }
+    return img;
+}
+
+inline void metti16(QByteArray &b, int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); }
+inline void metti32(QByteArray &b, quint32 v) { metti16(b, int(v & 0xFFFF)); metti16(b, int(v >> 16)); }
+inline void voce(QByteArray &b, int tag, int tipo, quint32 valore)
+{
+    metti16(b, tag);
+    metti16(b, tipo);
+    metti32(b, 1);
+    if (tipo == 3) {
+        metti16(b, int(valore));
+        metti16(b, 0);
+    } else {
+        metti32(b, valore);
+    }
+}
+
+// `jpeg` with an APP1 EXIF segment right after its start marker: IFD0 with the orientation,
+// IFD1 pointing at `miniatura` (a JPEG of its own; empty: no thumbnail directory).
+inline QByteArray conExif(const QByteArray &jpeg, int orientamento, const QByteArray &miniatura = QByteArray())
+{
+    QByteArray tiff("II*\0", 4);
+    metti32(tiff, 8);
+    metti16(tiff, 1);
+    voce(tiff, 0x0112, 3, quint32(orientamento));
+    const quint32 ifd1 = miniatura.isEmpty() ? 0 : 8 + 2 + 12 + 4;
+    metti32(tiff, ifd1);
+    if (!miniatura.isEmpty()) {
+        metti16(tiff, 3);
+        voce(tiff, 0x0103, 3, 6);   // compression: JPEG
+        voce(tiff, 0x0201, 4, ifd1 + 2 + 3 * 12 + 4);
+        voce(tiff, 0x0202, 4, quint32(miniatura.size()));
+        metti32(tiff, 0);
+        tiff += miniatura;
+    }
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segmento("\xFF\xE1", 2);
+    segmento.append(char(((app1.size() + 2) >> 8) & 0xFF)).append(char((app1.size() + 2) & 0xFF));
+    return jpeg.left(2) + segmento + app1 + jpeg.mid(2);
+}
+
+// The position of the first marker `m` (FF m) after the start of image.
+inline qsizetype marcatore(const QByteArray &jpeg, uchar m)
+{
+    return jpeg.indexOf(QByteArray("\xFF", 1) + char(m), 2);
+}
+
+// The frame header's size fields rewritten: a small file claiming a huge picture.
+inline QByteArray conDimensioni(QByteArray jpeg, QSize s)
+{
+    qsizetype sof = marcatore(jpeg, 0xC0);
+    if (sof < 0)
+        sof = marcatore(jpeg, 0xC2);
+    jpeg[sof + 5] = char(s.height() >> 8);
+    jpeg[sof + 6] = char(s.height() & 0xFF);
+    jpeg[sof + 7] = char(s.width() >> 8);
+    jpeg[sof + 8] = char(s.width() & 0xFF);
+    return jpeg;
+}
+
+inline bool scrivi(const QString &file, const QByteArray &dati)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
+}
+
+} // namespace JpegProva
