@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QPainter>
@@ -256,17 +257,29 @@ void ImageBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     const int bordo = m_bordo == Bordo::Nessuno ? 0 : 1;
     const QRect area = rect().adjusted(bordo, bordo, -bordo, -bordo);
-    if (!m_artwork.isNull()) {
+    // At its natural size a picture is as large as its box, and shrinks with it when the whole
+    // window is shown smaller.
+    const double scala = Twips::scala(this);
+    const QRect naturale(area.topLeft(), scala == 1.0 ? m_naturale : (QSizeF(m_naturale) * scala).toSize());
+    if (disegnaImmagine(p, area)) {
+        // drawn by the box itself
+    } else if (!m_artwork.isNull()) {
         if (m_stretch)
             p.drawPixmap(area, m_artwork);
-        else
+        else if (scala == 1.0)
             p.drawPixmap(area.topLeft(), m_artwork);
+        else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(naturale, m_artwork);
+        }
     } else if (!m_file.isEmpty()) {
         preparaDecodifica();
         if (!m_decodificata.isNull()) {
             if (!m_stretch) {
                 // One file pixel to one layout pixel, on any screen: the layout stays the same.
-                p.drawImage(QRect(area.topLeft(), m_naturale), m_decodificata);
+                if (scala != 1.0)
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(naturale, m_decodificata);
             } else {
                 // Decoded in device pixels for the box's size: drawn without further scaling.
                 const qreal dpr = devicePixelRatioF();
@@ -280,6 +293,15 @@ void ImageBox::paintEvent(QPaintEvent *)
                 }
             }
         }
+    }
+    if (hasFocus()) {
+        // Black and white dashes: seen on a light page and on a dark photograph alike.
+        const QRect r = rect().adjusted(1, 1, -2, -2);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRect(r);
+        p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+        p.drawRect(r);
     }
     if (m_bordo == Bordo::Singolo3D) {
         p.setPen(QColor(128, 128, 128));
@@ -319,4 +341,27 @@ void ImageBox::mouseDoubleClickEvent(QMouseEvent *e)
 void ImageBox::mouseMoveEvent(QMouseEvent *)
 {
     emit mouseMove(m_indice);
+}
+
+void ImageBox::keyPressEvent(QKeyEvent *e)
+{
+    const bool soloTastierino = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (focusPolicy() != Qt::NoFocus && soloTastierino
+        && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        e->accept();
+        emit click(m_indice);
+        return;
+    }
+    e->ignore();
+}
+
+void ImageBox::focusInEvent(QFocusEvent *)
+{
+    update();
+    emit fuoco(m_indice);
+}
+
+void ImageBox::focusOutEvent(QFocusEvent *)
+{
+    update();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPainter;
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -61,8 +63,18 @@ public:
 signals:
     void click(int indice);
     void mouseMove(int indice);
+    // The box took the keyboard focus (a box that acts as a button may take it: see keyPressEvent).
+    void fuoco(int indice);
 
 protected:
+    // A box given a focus policy acts as a button: Enter and Space click it, and it shows a focus
+    // mark. Other keys go on to its window.
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    // A box that draws its picture its own way (a zoomed part) does it here and returns true; the
+    // border and the focus mark are still the box's.
+    virtual bool disegnaImmagine(QPainter &, const QRect &) { return false; }
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
