@@ -9,6 +9,7 @@
 #include "grafica.h"
 #include "griglia.h"
 #include "immagine.h"
+#include "immagine_zoom.h"
 #include "lista_dati.h"
 #include "messaggi.h"
 #include "procedure_mfg.h"
@@ -76,7 +77,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         auto *l = qobject_cast<QLabel *>(o);
-        if (!l || e->type() != QEvent::Paint || l->wordWrap())
+        // While part of the text is selected the label draws itself, the selection with it.
+        if (!l || e->type() != QEvent::Paint || l->wordWrap() || l->hasSelectedText())
             return false;
         const QRect area = l->contentsRect();
         const QFontMetrics fm(l->font());
@@ -159,7 +161,9 @@ Tesmi1::Tesmi1()
     FotoCorrente->setBordo(ImageBox::Bordo::SingoloPiatto);
     FotoCorrente->setToolTip(QStringLiteral("Clicca qui per ingrandire"));
 
-    FotoMax = immagine(this, "FotoMax", 120, 120, 1815, 1335);
+    // The enlarged photograph can also be zoomed into and panned, and has its own menu.
+    FotoMax = new ImmagineZoom(this, QStringLiteral("FotoMax"));
+    Twips::posiziona(FotoMax, 120, 120, 1815, 1335);
     FotoMax->setToolTip(QStringLiteral("Clicca per rimpicciolire"));
     FotoMax->hide();
 
@@ -484,6 +488,7 @@ Tesmi1::Tesmi1()
     collegaListe();
     collegaScheda();
     collegaVisore();
+    collegaTastiera();
 }
 
 Tesmi1::~Tesmi1() = default;

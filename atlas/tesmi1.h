@@ -31,6 +31,7 @@ class SchedeTab;
 //   tesmi1_liste.cpp      the species lists, their options and the search
 //   tesmi1_scheda.cpp     the species card and the class picture
 //   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
+//   tesmi1_tastiera.cpp   the same by keyboard, beside the mouse
 class Tesmi1 : public FinestraBase
 {
     Q_OBJECT
@@ -187,6 +188,8 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent *e) override;      // tesmi1_tastiera.cpp
+    bool eventFilter(QObject *o, QEvent *e) override;   // tesmi1_tastiera.cpp
 
 private:
     // Each concern connects its own controls' events; the constructor calls them in turn.
@@ -197,4 +200,5 @@ private:
     void collegaListe();        // tesmi1_liste.cpp
     void collegaScheda();       // tesmi1_scheda.cpp
     void collegaVisore();       // tesmi1_visore.cpp
+    void collegaTastiera();     // tesmi1_tastiera.cpp
 };

@@ -3,6 +3,8 @@
 
 #include "tesmi1.h"
 
+#include "numero_miniatura.h"
+
 #include "etichetta.h"
 #include "griglia.h"
 #include "immagine.h"
@@ -92,7 +94,7 @@ void Tesmi1::RiempiPaginaFoto()
         m.dimensione = box->dimensioneDiDecodifica();
         m.ritaglio = box->ritaglioVisibile();
         pagina.push_back(m);
-        LabelFoto[size_t(k)]->setCaption(QString::number(i));
+        NumeroMiniatura::imposta(LabelFoto[size_t(k)], i);
         LabelFoto[size_t(k)]->show();
         FinePagina = i;
         mostrata = true;

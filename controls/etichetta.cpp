@@ -85,9 +85,9 @@ void Etichetta::mouseMoveEvent(QMouseEvent *e)
 
 void Etichetta::setSelezionabile(bool s)
 {
-    setTextInteractionFlags(s ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::NoTextInteraction);
-    // Selecting must not draw the focus frame a selectable label otherwise gets: the look stays.
-    setFocusPolicy(s ? Qt::ClickFocus : Qt::NoFocus);
+    // By the mouse only: selecting by keyboard would draw a text cursor in the label when it has
+    // the focus, and the label must look as before. Ctrl+C copies all the same.
+    setTextInteractionFlags(s ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
 }
 
 void Etichetta::contextMenuEvent(QContextMenuEvent *e)
