@@ -102,7 +102,7 @@ void Menu::mostraVoce(Voce v, bool evidenziata)
     const bool conFuoco = focusWidget() == nascosto;
     mostrato->setVisible(true);
     if (conFuoco)
-        mostrato->setFocus(Qt::OtherFocusReason);
+        mostrato->prendiFuocoDa(nascosto);
     nascosto->setVisible(false);
 }
 

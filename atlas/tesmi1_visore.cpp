@@ -147,7 +147,7 @@ void Tesmi1::FotoCorrente_Click()
     LabelNomeMax->show();
     AdattaFoto();
     if (conFuoco)
-        FotoMax->setFocus(Qt::OtherFocusReason);
+        FotoMax->prendiFuocoDa(FotoCorrente);
 }
 
 void Tesmi1::FotoMax_Click()
@@ -155,7 +155,7 @@ void Tesmi1::FotoMax_Click()
     const bool conFuoco = focusWidget() == FotoMax;
     FotoCorrente->show();
     if (conFuoco)
-        FotoCorrente->setFocus(Qt::OtherFocusReason);
+        FotoCorrente->prendiFuocoDa(FotoMax);
     FotoMax->hide();
     LabelAutoreFotoMax->hide();
     LabelNomeMax->hide();

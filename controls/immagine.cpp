@@ -294,7 +294,7 @@ void ImageBox::paintEvent(QPaintEvent *)
             }
         }
     }
-    if (hasFocus()) {
+    if (segnoFuoco()) {
         // Black and white dashes: seen on a light page and on a dark photograph alike.
         const QRect r = rect().adjusted(1, 1, -2, -2);
         p.setBrush(Qt::NoBrush);
@@ -349,14 +349,27 @@ void ImageBox::keyPressEvent(QKeyEvent *e)
     if (focusPolicy() != Qt::NoFocus && soloTastierino
         && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
         e->accept();
+        m_segnoFuoco = true;
+        update();
         emit click(m_indice);
         return;
     }
     e->ignore();
 }
 
-void ImageBox::focusInEvent(QFocusEvent *)
+void ImageBox::focusInEvent(QFocusEvent *e)
 {
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        m_segnoFuoco = true;
+        break;
+    default:
+        m_segnoFuoco = false;
+        break;
+    }
     update();
     emit fuoco(m_indice);
 }
@@ -364,4 +377,9 @@ void ImageBox::focusInEvent(QFocusEvent *)
 void ImageBox::focusOutEvent(QFocusEvent *)
 {
     update();
+}
+
+void ImageBox::prendiFuocoDa(const ImageBox *comeDa)
+{
+    setFocus(comeDa && comeDa->m_segnoFuoco ? Qt::OtherFocusReason : Qt::MouseFocusReason);
 }

@@ -46,6 +46,13 @@ public:
 
     void setMouseIcon(const QPixmap &p);
 
+    // Whether the focus mark is drawn: only once the keyboard is in use (the focus came by Tab or
+    // by a key, or a key was pressed on the box), not for a focus given by the window's activation
+    // or a click, so that the mouse sees the box as it always was.
+    bool segnoFuoco() const { return m_segnoFuoco && hasFocus(); }
+    // Gives the box the focus, with the mark if `comeDa` shows one.
+    void prendiFuocoDa(const ImageBox *comeDa);
+
     // Decoding. Thread-safe and static, so a window may decode several pictures at once and hand
     // the results over on the interface thread with impostaDecodificata().
     static bool leggiIntestazione(const QString &file, QSize *naturale);
@@ -95,4 +102,5 @@ private:
     QSize m_dimDecodificata;
     QRect m_ritaglioDecodificato;
     bool m_premuto = false;
+    bool m_segnoFuoco = false;
 };

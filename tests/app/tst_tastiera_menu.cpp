@@ -113,6 +113,30 @@ private slots:
         // Image1 is still lit: only the mouse returns it to rest.
         QVERIFY(!acceso->isHidden());
     }
+
+    // The focus mark shows once the keyboard is in use: not for the focus the window's activation
+    // gives, nor after a click; with Tab, and on an item that was pressed a key on.
+    void segnoDelFuoco()
+    {
+        auto *m = static_cast<Menu *>(Finestre::mostra(QStringLiteral("Menu")));
+        QVERIFY(QTest::qWaitForWindowActive(m));
+        auto *primo = qobject_cast<ImageBox *>(m->focusWidget());
+        QVERIFY(primo);
+        QVERIFY(!primo->segnoFuoco());
+        premi(m, QStringLiteral("Tab"));
+        auto *secondo = qobject_cast<ImageBox *>(m->focusWidget());
+        QVERIFY(secondo && secondo->segnoFuoco());
+        // The mouse lights the item: its other picture takes the focus, and the mark with it.
+        QMouseEvent e(QEvent::MouseMove, QPointF(2, 2), secondo->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(secondo, &e);
+        auto *acceso = qobject_cast<ImageBox *>(m->focusWidget());
+        QVERIFY(acceso && acceso != secondo && acceso->segnoFuoco());
+        // Back to it by a click: no mark.
+        premi(m, QStringLiteral("Tab"));
+        acceso->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(m->focusWidget(), acceso);
+        QVERIFY(!acceso->segnoFuoco());
+    }
 };
 
 QTEST_MAIN(TestTastieraMenu)
