@@ -17,14 +17,15 @@ struct DatiVoce
     double left, top, width, height;
     const char *tooltip[2];
     const char *finestra;   // the section it opens; none for the pictures item
+    const char *nomeAccessibile;
 };
 
 // The tooltips are the program's own texts, irregular spacing included.
 const DatiVoce voci[] = {
-    {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1"},
-    {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2"},
-    {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario"},
-    {"GestioneFoto", 12360, 9720, 1320, 990, {"Consente personalizzazione immagini", "Consente personalizzazioni immagini"}, nullptr},
+    {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1", "Atlante fotografico"},
+    {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2", "Morfologia"},
+    {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario", "Glossario"},
+    {"GestioneFoto", 12360, 9720, 1320, 990, {"Consente personalizzazione immagini", "Consente personalizzazioni immagini"}, nullptr, "Personalizzazione immagini"},
 };
 } // namespace
 
@@ -48,6 +49,10 @@ Menu::Menu()
             Twips::setTop(box, voci[v].top);
             box->setToolTip(QString::fromUtf8(voci[v].tooltip[i]));
             box->setVisible(i == 0);
+            // The items take the focus in their order (the hidden element of each is skipped);
+            // Enter and Space open them as a click does.
+            box->setFocusPolicy(Qt::TabFocus);
+            box->setAccessibleName(QString::fromUtf8(voci[v].nomeAccessibile));
             dichiara(box);
             connect(box, &ImageBox::MouseMove, this, [this, v](int) { Voce_MouseMove(Voce(v)); });
             connect(box, &ImageBox::Click, this, [this, v](int) { Voce_Click(Voce(v)); });
@@ -91,8 +96,14 @@ void Menu::Form_Load()
 void Menu::mostraVoce(Voce v, bool evidenziata)
 {
     auto &el = elementi(v);
-    el[0]->setVisible(!evidenziata);
-    el[1]->setVisible(evidenziata);
+    // The item with the focus keeps it when its other picture comes up.
+    ImageBox *mostrato = el[evidenziata ? 1 : 0];
+    ImageBox *nascosto = el[evidenziata ? 0 : 1];
+    const bool conFuoco = focusWidget() == nascosto;
+    mostrato->setVisible(true);
+    if (conFuoco)
+        mostrato->prendiFuocoDa(nascosto);
+    nascosto->setVisible(false);
 }
 
 void Menu::mouseMoveEvent(QMouseEvent *)

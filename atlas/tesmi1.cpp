@@ -16,6 +16,7 @@
 #include "controls/schede_tab.h"
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
+#include "controls/immagine_zoom.h"
 #include "archive/dati_ado.h"
 #include "pictures/ripieghi.h"
 #include "archive/errore_archivio.h"
@@ -77,7 +78,8 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         auto *l = qobject_cast<QLabel *>(o);
-        if (!l || e->type() != QEvent::Paint || l->wordWrap())
+        // While part of the text is selected the label draws itself, the selection with it.
+        if (!l || e->type() != QEvent::Paint || l->wordWrap() || l->hasSelectedText())
             return false;
         const QRect area = l->contentsRect();
         const QFontMetrics fm(l->font());
@@ -161,7 +163,9 @@ Tesmi1::Tesmi1()
     FotoCorrente->setBordo(ImageBox::Bordo::SingoloPiatto);
     FotoCorrente->setToolTip(QStringLiteral("Clicca qui per ingrandire"));
 
-    FotoMax = immagine(this, "FotoMax", 120, 120, 1815, 1335);
+    // The enlarged photograph can also be zoomed into and panned, and has its own menu.
+    FotoMax = new ImmagineZoom(this, QStringLiteral("FotoMax"));
+    Twips::posiziona(FotoMax, 120, 120, 1815, 1335);
     FotoMax->setToolTip(QStringLiteral("Clicca per rimpicciolire"));
     FotoMax->hide();
 
@@ -486,6 +490,7 @@ Tesmi1::Tesmi1()
     collegaListe();
     collegaScheda();
     collegaVisore();
+    collegaTastiera();
 }
 
 Tesmi1::~Tesmi1() = default;

@@ -34,6 +34,7 @@ class SchedeTab;
 //   tesmi1_liste.cpp      the species lists, their options and the search
 //   tesmi1_scheda.cpp     the species card and the class picture
 //   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
+//   tesmi1_tastiera.cpp   the same by keyboard, beside the mouse
 //   apertura_specie.cpp   the steps every opening of a species shares
 // The controls, data views and state the window's description names keep those names and are
 // public so they can be read; only the window writes them. What only the window's own files use is
@@ -166,6 +167,8 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent *e) override;      // tesmi1_tastiera.cpp
+    bool eventFilter(QObject *o, QEvent *e) override;   // tesmi1_tastiera.cpp
 
 private:
     // Controls and data views only the window's own files use.
@@ -229,4 +232,5 @@ private:
     void collegaListe();        // tesmi1_liste.cpp
     void collegaScheda();       // tesmi1_scheda.cpp
     void collegaVisore();       // tesmi1_visore.cpp
+    void collegaTastiera();     // tesmi1_tastiera.cpp
 };

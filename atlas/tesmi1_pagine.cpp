@@ -3,6 +3,8 @@
 
 #include "tesmi1.h"
 
+#include "numero_miniatura.h"
+
 #include "controls/etichetta.h"
 #include "controls/griglia.h"
 #include "controls/immagine.h"
@@ -55,7 +57,7 @@ void Tesmi1::RiempiPaginaFoto()
         pagina.push_back({TesmiMod::PercorsoFoto, mshListaFoto->Text(), Ripieghi::Foto, box->dimensioneDiDecodifica(),
                           box->ritaglioVisibile()});
         caselle.push_back(k);
-        LabelFoto[size_t(k)]->setCaption(QString::number(i));
+        NumeroMiniatura::imposta(LabelFoto[size_t(k)], i);
         LabelFoto[size_t(k)]->show();
         FinePagina = i;
         mostrata = true;

@@ -32,6 +32,9 @@ void Tesmi1::collegaScheda()
     for (int i = 1; i <= 4; ++i)
         Smile[size_t(i)]->setPicture(GraficaScheda::smile(i));
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { gestore([this] { VScroll1_Change(); }); });
+    // What the card says can be copied.
+    for (Etichetta *e : {LabelSignificato, LabelDescrizione, LabelDescrizioneFoto})
+        e->setSelezionabile(true);
 }
 
 void Tesmi1::CompilaScheda()

@@ -135,6 +135,8 @@ void Tesmi1::FotoCorrente_MouseMove()
 
 void Tesmi1::FotoCorrente_Click()
 {
+    // The keyboard follows the photograph into the enlarged view and back.
+    const bool conFuoco = focusWidget() == FotoCorrente;
     FotoCorrente->hide();
     FotoMax->copiaImmagine(*FotoCorrente);
     FotoMax->show();
@@ -144,11 +146,16 @@ void Tesmi1::FotoCorrente_Click()
     LabelNomeMax->setCaption(LabelNome->Caption());
     LabelNomeMax->show();
     AdattaFoto();
+    if (conFuoco)
+        FotoMax->prendiFuocoDa(FotoCorrente);
 }
 
 void Tesmi1::FotoMax_Click()
 {
+    const bool conFuoco = focusWidget() == FotoMax;
     FotoCorrente->show();
+    if (conFuoco)
+        FotoCorrente->prendiFuocoDa(FotoMax);
     FotoMax->hide();
     LabelAutoreFotoMax->hide();
     LabelNomeMax->hide();

@@ -1,5 +1,7 @@
 #include "albero.h"
 
+#include <QKeyEvent>
+
 namespace {
 constexpr int RuoloIndice = Qt::UserRole + 1;
 constexpr int RuoloChiave = Qt::UserRole + 2;
@@ -112,4 +114,36 @@ void Albero::seleziona(int indice)
 int Albero::selezionato() const
 {
     return indiceDi(currentItem());
+}
+
+void Albero::keyPressEvent(QKeyEvent *e)
+{
+    const int tasto = e->key();
+    if (m_lasciati.contains(tasto)) {
+        e->ignore();
+        return;
+    }
+    if ((tasto == Qt::Key_Return || tasto == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        if (const int i = indiceDi(currentItem()); i > 0) {
+            currentItem()->setSelected(true);
+            emit NodeClick(i);
+        }
+        return;
+    }
+    QTreeWidget::keyPressEvent(e);
+    switch (tasto) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        e->accept();
+        break;
+    default:
+        break;
+    }
 }

@@ -34,9 +34,19 @@ public:
     void seleziona(int indice);
     int selezionato() const;                     // 0 when none
 
+    // Keys the tree leaves to its window even where it could use them (the morphology's Page Up
+    // and Page Down turn pages from anywhere).
+    void lasciaAllaFinestra(const QList<int> &tasti) { m_lasciati = tasti; }
+
 signals:
     void NodeClick(int indice);
 
+protected:
+    // Enter acts as a click on the current node. The arrows stay the tree's own, even where they
+    // change nothing (a closed chapter, the last node): they never reach the window.
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     std::vector<QTreeWidgetItem *> m_nodi;
+    QList<int> m_lasciati;
 };

@@ -2,6 +2,10 @@
 
 #include "twips.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 
 Etichetta::Etichetta(QWidget *parent, const QString &nome, const QString &caption, int indice)
@@ -63,7 +67,7 @@ void Etichetta::setAutoAltezza(bool a)
 void Etichetta::adattaAltezza()
 {
     const int px = heightForWidth(width());
-    Twips::setHeight(this, Twips::daPixel(px > 0 ? px : sizeHint().height()));
+    Twips::setHeight(this, Twips::daPixel(this, px > 0 ? px : sizeHint().height()));
 }
 
 void Etichetta::mouseReleaseEvent(QMouseEvent *e)
@@ -77,4 +81,31 @@ void Etichetta::mouseMoveEvent(QMouseEvent *e)
 {
     emit MouseMove(m_indice);
     QLabel::mouseMoveEvent(e);
+}
+
+void Etichetta::setSelezionabile(bool s)
+{
+    // By the mouse only: selecting by keyboard would draw a text cursor in the label when it has
+    // the focus, and the label must look as before. Ctrl+C copies all the same.
+    setTextInteractionFlags(s ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+}
+
+void Etichetta::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+        QLabel::contextMenuEvent(e);
+        return;
+    }
+    // Qt's own menu speaks English here: the same two entries, in Italian.
+    QMenu menu(this);
+    QAction *copia = menu.addAction(QStringLiteral("Copia"));
+    copia->setShortcut(QKeySequence::Copy);
+    copia->setEnabled(hasSelectedText());
+    QAction *tutto = menu.addAction(QStringLiteral("Seleziona tutto"));
+    tutto->setShortcut(QKeySequence::SelectAll);
+    QAction *scelta = menu.exec(e->globalPos());
+    if (scelta == copia)
+        QApplication::clipboard()->setText(selectedText());
+    else if (scelta == tutto)
+        setSelection(0, int(text().size()));
 }

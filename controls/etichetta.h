@@ -21,6 +21,9 @@ public:
     void setCentrato(bool c);
     void setACapo(bool a);                        // word wrap
     void setAutoAltezza(bool a);                  // the height follows the text at the current width
+    // The text can be selected with the mouse and copied (Ctrl+C, or the label's own menu), and
+    // looks as before.
+    void setSelezionabile(bool s);
 
 signals:
     void Click(int indice);
@@ -29,6 +32,7 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
 
 private:
     void adattaAltezza();

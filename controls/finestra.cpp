@@ -1,9 +1,11 @@
 #include "finestra.h"
 
+#include "adattamento.h"
 #include "messaggi.h"
 #include "twips.h"
 #include "archive/errore_archivio.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
@@ -12,9 +14,25 @@
 
 namespace {
 std::function<QSizeF()> schermoSostituito;
+std::function<QRectF()> areaSostituita;
+
+// What a control looked like at scale 1, kept so that a second fit scales from it again.
+const char *const FontProgetto = "fontProgetto";
+const char *const IconaProgetto = "iconaProgetto";
+
+QFont fontInScala(const QFont &progetto, double s)
+{
+    QFont f = progetto;
+    if (progetto.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::lround(progetto.pixelSize() * s))));
+    else if (progetto.pointSizeF() > 0)
+        f.setPointSizeF(progetto.pointSizeF() * s);
+    return f;
 }
+} // namespace
 
 FinestraBase::FinestraBase(const QString &nome, double larghezzaTwips, double altezzaTwips)
+    : m_larghezzaTwips(larghezzaTwips), m_altezzaTwips(altezzaTwips)
 {
     setObjectName(nome);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -36,8 +54,14 @@ void FinestraBase::Show()
                 Finestre::mostra(principale);
             return;
         }
+        // The frame is known once the window exists on the platform (where it is known before
+        // the window is on screen at all).
+        create();
+        adattaAlloSchermo();
     }
     show();
+    if (m_adattata && cornice() != m_corniceAdattata)
+        adattaAlloSchermo();
     raise();
     activateWindow();
 }
@@ -71,8 +95,14 @@ void FinestraBase::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (m_sfondo.isValid())
         p.fillRect(rect(), m_sfondo);
-    if (!m_immagineSfondo.isNull())
-        p.drawPixmap(0, 0, m_immagineSfondo);   // unscaled: what overflows is simply cut
+    if (!m_immagineSfondo.isNull()) {
+        // Unscaled (what overflows is simply cut), unless the whole window is shown smaller.
+        if (m_scala != 1.0) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(m_scala, m_scala);
+        }
+        p.drawPixmap(0, 0, m_immagineSfondo);
+    }
 }
 
 double FinestraBase::larghezzaEsternaTwips() const
@@ -96,12 +126,24 @@ static QSizeF schermoTwips()
     return QSizeF(Twips::daPixel(px.width()), Twips::daPixel(px.height()));
 }
 
+QRectF FinestraBase::areaDisponibileTwips()
+{
+    if (areaSostituita)
+        return areaSostituita();
+    if (schermoSostituito)
+        return QRectF(QPointF(0, 0), schermoSostituito());
+    const QScreen *s = QGuiApplication::primaryScreen();
+    const QRect px = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+    return QRectF(Twips::daPixel(px.x()), Twips::daPixel(px.y()), Twips::daPixel(px.width()), Twips::daPixel(px.height()));
+}
+
 double FinestraBase::larghezzaSchermoTwips() { return schermoTwips().width(); }
 double FinestraBase::altezzaSchermoTwips() { return schermoTwips().height(); }
 
-void FinestraBase::sostituisciSchermo(std::function<QSizeF()> schermo)
+void FinestraBase::sostituisciSchermo(std::function<QSizeF()> schermo, std::function<QRectF()> disponibile)
 {
     schermoSostituito = std::move(schermo);
+    areaSostituita = std::move(disponibile);
 }
 
 int FinestraBase::centraAsse(double differenza)
@@ -115,7 +157,67 @@ void FinestraBase::centra(double sopraCentro)
 {
     m_leftTwips = centraAsse(larghezzaSchermoTwips() - larghezzaEsternaTwips());
     m_topTwips = centraAsse(altezzaSchermoTwips() - altezzaEsternaTwips() - 2 * sopraCentro);
+    m_centrata = true;
     move(Twips::inPixel(m_leftTwips), Twips::inPixel(m_topTwips));
+}
+
+QMargins FinestraBase::cornice() const
+{
+    const QRect f = frameGeometry(), g = geometry();
+    if (!isWindow() || f.size() == g.size())
+        return QMargins();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+void FinestraBase::adattaAlloSchermo()
+{
+    const QRectF t = areaDisponibileTwips();
+    const QRect area(Twips::inPixel(t.x()), Twips::inPixel(t.y()), Twips::inPixel(t.width()), Twips::inPixel(t.height()));
+    const QSize client(Twips::inPixel(m_larghezzaTwips), Twips::inPixel(m_altezzaTwips));
+    const QPoint centrata = m_centrata ? QPoint(Twips::inPixel(m_leftTwips), Twips::inPixel(m_topTwips)) : pos();
+    const QMargins c = cornice();
+    const Adattamento a = adattaAllArea(client, c, centrata, area);
+    m_adattata = true;
+    m_corniceAdattata = c;
+    impostaScala(a.scala);
+    setFixedSize(a.client);
+    move(a.posizione);
+}
+
+void FinestraBase::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    // A window manager gives the window its frame only once it is on screen: fit again with it.
+    if (m_adattata && isVisible() && cornice() != m_corniceAdattata)
+        adattaAlloSchermo();
+}
+
+void FinestraBase::impostaScala(double s)
+{
+    if (s == m_scala)
+        return;
+    m_scala = s;
+    Twips::impostaScala(this, s);
+    // Fonts first: a label that sizes itself to its text measures with the new font.
+    if (!property(FontProgetto).isValid())
+        setProperty(FontProgetto, font());
+    setFont(fontInScala(property(FontProgetto).value<QFont>(), s));
+    const auto controlli = findChildren<QWidget *>();
+    for (QWidget *c : controlli) {
+        if (c->testAttribute(Qt::WA_SetFont) || c->property(FontProgetto).isValid()) {
+            if (!c->property(FontProgetto).isValid())
+                c->setProperty(FontProgetto, c->font());
+            c->setFont(fontInScala(c->property(FontProgetto).value<QFont>(), s));
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(c); b && !b->icon().isNull()) {
+            if (!b->property(IconaProgetto).isValid())
+                b->setProperty(IconaProgetto, b->iconSize());
+            b->setIconSize(b->property(IconaProgetto).toSize() * s);
+        }
+    }
+    for (QWidget *c : controlli)
+        Twips::riapplica(c);
+    update();
 }
 
 double FinestraBase::leftTwips() const { return m_leftTwips; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMargins>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -32,15 +33,27 @@ public:
     double altezzaEsternaTwips() const;
     static double larghezzaSchermoTwips();
     static double altezzaSchermoTwips();
-    // Tests put a screen of their own size here (twips); an empty function restores the real one.
-    static void sostituisciSchermo(std::function<QSizeF()> schermo);
+    // The part of the screen a window may use (the screen less its panels), in twips.
+    static QRectF areaDisponibileTwips();
+    // Tests put a screen of their own size here (twips), and optionally its available area (by
+    // default the whole screen); an empty function restores the real one.
+    static void sostituisciSchermo(std::function<QSizeF()> schermo, std::function<QRectF()> disponibile = {});
 
     // (difference) rounded to the nearest integer, halves to even, then halved toward zero.
     static int centraAsse(double differenza);
     // Centres on the screen; `sopraCentro` moves the window up by that many twips (the atlas: 200).
     void centra(double sopraCentro = 0);
+    // Where the centring put the window; where it is shown is the fit's business (below).
     double leftTwips() const;
     double topTwips() const;
+
+    // The fit to the screen's available area: a window larger than the area with its frame is
+    // shown scaled down as a whole (layout, fonts and pictures together) so that it fits; one that
+    // fits stays where the centring put it, moved the least needed to lie inside the area. Show
+    // runs it after the load; it runs again when the window system gives the window a frame of
+    // another size.
+    void adattaAlloSchermo();
+    double scala() const { return m_scala; }
 
     // Runs a handler at the window's event boundary: an archive error becomes the message box and
     // the window stays usable.
@@ -57,14 +70,23 @@ protected:
     void applicaStrati();
 
     void paintEvent(QPaintEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
 
 private:
+    void impostaScala(double s);
+    QMargins cornice() const;
+
     struct Dichiarato { QPointer<QWidget> w; bool conFinestra; };
     std::vector<Dichiarato> m_dichiarati;
     QColor m_sfondo;
     QPixmap m_immagineSfondo;
     bool m_caricata = false;
     double m_leftTwips = 0, m_topTwips = 0;
+    bool m_centrata = false;
+    double m_larghezzaTwips, m_altezzaTwips;
+    double m_scala = 1.0;
+    bool m_adattata = false;
+    QMargins m_corniceAdattata;
 };
 
 // The window runtime: windows are created by name on their first use and live until unloaded.

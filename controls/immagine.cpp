@@ -4,6 +4,8 @@
 #include "archive/percorsi.h"
 #include "pictures/immagini.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -178,21 +180,34 @@ void ImageBox::paintEvent(QPaintEvent *)
     QPainter p(this);
     const int bordo = m_bordo == Bordo::Nessuno ? 0 : 1;
     const QRect area = rect().adjusted(bordo, bordo, -bordo, -bordo);
-    if (!m_artwork.isNull()) {
+    // At its natural size a picture is as large as its box, and shrinks with it when the whole
+    // window is shown smaller.
+    const double scala = Twips::scala(this);
+    const QRect naturale(area.topLeft(), scala == 1.0 ? m_naturale : (QSizeF(m_naturale) * scala).toSize());
+    if (disegnaImmagine(p, area)) {
+        // drawn by the box itself
+    } else if (!m_artwork.isNull()) {
         if (m_stretch)
             p.drawPixmap(area, m_artwork);
-        else
+        else if (scala == 1.0)
             p.drawPixmap(area.topLeft(), m_artwork);
+        else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(naturale, m_artwork);
+        }
     } else if (!m_file.isEmpty()) {
         preparaDecodifica();
         if (!m_decodificata.isNull()) {
             if (!m_stretch) {
                 // One file pixel to one layout pixel, on any screen: the layout stays the same.
+                if (scala != 1.0)
+                    p.setRenderHint(QPainter::SmoothPixmapTransform);
                 if (m_ritaglioDecodificato.isValid())
-                    p.drawImage(QRect(area.topLeft() + m_ritaglioDecodificato.topLeft(), m_ritaglioDecodificato.size()),
+                    p.drawImage(QRectF(QPointF(area.topLeft()) + QPointF(m_ritaglioDecodificato.topLeft()) * scala,
+                                       QSizeF(m_ritaglioDecodificato.size()) * scala),
                                 m_decodificata);
                 else
-                    p.drawImage(QRect(area.topLeft(), m_naturale), m_decodificata);
+                    p.drawImage(naturale, m_decodificata);
             } else {
                 // Decoded in device pixels for the box's size: drawn without further scaling.
                 const qreal dpr = devicePixelRatioF();
@@ -206,6 +221,15 @@ void ImageBox::paintEvent(QPaintEvent *)
                 }
             }
         }
+    }
+    if (segnoFuoco()) {
+        // Black and white dashes: seen on a light page and on a dark photograph alike.
+        const QRect r = rect().adjusted(1, 1, -2, -2);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRect(r);
+        p.setPen(QPen(Qt::black, 2, Qt::DashLine));
+        p.drawRect(r);
     }
     if (m_bordo == Bordo::Singolo3D) {
         p.setPen(QColor(128, 128, 128));
@@ -245,4 +269,45 @@ void ImageBox::mouseDoubleClickEvent(QMouseEvent *e)
 void ImageBox::mouseMoveEvent(QMouseEvent *)
 {
     emit MouseMove(m_indice);
+}
+
+void ImageBox::keyPressEvent(QKeyEvent *e)
+{
+    const bool soloTastierino = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (focusPolicy() != Qt::NoFocus && soloTastierino
+        && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) {
+        e->accept();
+        m_segnoFuoco = true;
+        update();
+        emit Click(m_indice);
+        return;
+    }
+    e->ignore();
+}
+
+void ImageBox::focusInEvent(QFocusEvent *e)
+{
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        m_segnoFuoco = true;
+        break;
+    default:
+        m_segnoFuoco = false;
+        break;
+    }
+    update();
+    emit fuoco(m_indice);
+}
+
+void ImageBox::focusOutEvent(QFocusEvent *)
+{
+    update();
+}
+
+void ImageBox::prendiFuocoDa(const ImageBox *comeDa)
+{
+    setFocus(comeDa && comeDa->m_segnoFuoco ? Qt::OtherFocusReason : Qt::MouseFocusReason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPainter;
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -44,6 +46,13 @@ public:
 
     void setMouseIcon(const QPixmap &p);
 
+    // Whether the focus mark is drawn: only once the keyboard is in use (the focus came by Tab or
+    // by a key, or a key was pressed on the box), not for a focus given by the window's activation
+    // or a click, so that the mouse sees the box as it always was.
+    bool segnoFuoco() const { return m_segnoFuoco && hasFocus(); }
+    // Gives the box the focus, with the mark if `comeDa` shows one.
+    void prendiFuocoDa(const ImageBox *comeDa);
+
     // A picture decoded elsewhere (a page of thumbnails decoded at once), for the size and part
     // this box asked for.
     void impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img);
@@ -56,8 +65,18 @@ public:
 signals:
     void Click(int indice);
     void MouseMove(int indice);
+    // The box took the keyboard focus (a box that acts as a button may take it: see keyPressEvent).
+    void fuoco(int indice);
 
 protected:
+    // A box given a focus policy acts as a button: Enter and Space click it, and it shows a focus
+    // mark. Other keys go on to its window.
+    void keyPressEvent(QKeyEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    // A box that draws its picture its own way (a zoomed part) does it here and returns true; the
+    // border and the focus mark are still the box's.
+    virtual bool disegnaImmagine(QPainter &, const QRect &) { return false; }
     void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -78,4 +97,5 @@ private:
     QSize m_dimDecodificata;
     QRect m_ritaglioDecodificato;
     bool m_premuto = false;
+    bool m_segnoFuoco = false;
 };

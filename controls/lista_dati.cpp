@@ -2,6 +2,9 @@
 
 #include "archive/dati_ado.h"
 
+#include <QFocusEvent>
+#include <algorithm>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 ListaDati::ListaDati(QWidget *parent, const QString &nome)
@@ -18,6 +21,10 @@ ListaDati::ListaDati(QWidget *parent, const QString &nome)
         if (verticalScrollMode() == QAbstractItemView::ScrollPerItem)
             m_topIndex = v;
     });
+    // Fired once the keys already queued are handled: a held arrow opens one species, the last.
+    m_sceltaDaTastiera.setSingleShot(true);
+    m_sceltaDaTastiera.setInterval(0);
+    connect(&m_sceltaDaTastiera, &QTimer::timeout, this, &ListaDati::scegliCorrente);
 }
 
 void ListaDati::setRowSource(DatiAdo *dati, const QString &listField)
@@ -86,4 +93,44 @@ void ListaDati::clicca(int indice)
     setCurrentItem(it);
     it->setSelected(true);
     emit Click(it->text());
+}
+
+void ListaDati::scegliCorrente()
+{
+    m_sceltaDaTastiera.stop();
+    if (QListWidgetItem *it = currentItem()) {
+        it->setSelected(true);
+        emit Click(it->text());
+    }
+}
+
+void ListaDati::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        scegliCorrente();
+        return;
+    }
+    const int prima = currentRow();
+    QListWidget::keyPressEvent(e);
+    if (currentRow() != prima && currentRow() >= 0)
+        m_sceltaDaTastiera.start();
+}
+
+void ListaDati::focusInEvent(QFocusEvent *e)
+{
+    if (e->reason() != Qt::MouseFocusReason && count() > 0) {
+        const QListWidgetItem *corrente = currentItem();
+        const bool inVista = corrente && viewport()->rect().intersects(visualItemRect(corrente));
+        if (!inVista)
+            setCurrentRow(std::clamp(TopIndex(), 0, count() - 1), QItemSelectionModel::NoUpdate);
+    }
+    QListWidget::focusInEvent(e);
+}
+
+void ListaDati::fuocoSullaPrimaVisibile()
+{
+    if (count() > 0)
+        setCurrentRow(std::clamp(TopIndex(), 0, count() - 1), QItemSelectionModel::NoUpdate);
+    setFocus(Qt::OtherFocusReason);
 }

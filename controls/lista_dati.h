@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 #include <QPointer>
+#include <QTimer>
 
 #include "archive/dati_ado.h"
 
@@ -32,11 +33,24 @@ public:
     // Clicks an entry as the user would: selects it and emits Click.
     void clicca(int indice);
 
+    // Gives the list the focus on its first visible entry (the one a search brought to the top),
+    // without choosing it: the next move or Enter chooses.
+    void fuocoSullaPrimaVisibile();
+
 signals:
     void Click(const QString &testo);
 
+protected:
+    // Moving the current entry with the keyboard chooses it, as the old list did; Enter chooses
+    // the current entry. Keys that repeat faster than a choice is made choose once, where they stop.
+    void keyPressEvent(QKeyEvent *e) override;
+    // Reached by the keyboard, the list starts from what it shows, not from an entry scrolled away.
+    void focusInEvent(QFocusEvent *e) override;
+
 private:
     void riempi();
+    void scegliCorrente();
+    QTimer m_sceltaDaTastiera;
 
     QPointer<DatiAdo> m_dati;
     QString m_campo;

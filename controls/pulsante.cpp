@@ -2,6 +2,8 @@
 
 #include "caratteri.h"
 
+#include <QKeyEvent>
+
 PulsanteGrafico::PulsanteGrafico(QWidget *parent, const QString &nome, const QString &caption,
                                  const QString &tooltip)
     : QToolButton(parent)
@@ -20,4 +22,27 @@ void PulsanteGrafico::setPicture(const QPixmap &p)
 {
     setIcon(QIcon(p));
     setIconSize(p.size() / p.devicePixelRatio());
+}
+
+void PulsanteGrafico::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            e->accept();
+            click();
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        e->ignore();
+        return;
+    default:
+        break;
+    }
+    QToolButton::keyPressEvent(e);
 }

@@ -10,4 +10,9 @@ public:
     PulsanteGrafico(QWidget *parent, const QString &nome, const QString &caption,
                     const QString &tooltip = QString());
     void setPicture(const QPixmap &p);
+
+protected:
+    // Enter clicks it, as Space does. The arrows are the window's (pages, photographs), not a
+    // move of the focus between buttons.
+    void keyPressEvent(QKeyEvent *e) override;
 };

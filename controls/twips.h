@@ -24,6 +24,15 @@ inline int inPixel(double twips)
 }
 inline double daPixel(int pixel) { return pixel * perPixel; }
 
+// A window too large for its screen is shown scaled down as a whole (see FinestraBase): its
+// controls keep their twips, and only the pixels they become shrink. 1 for every other window.
+double scala(const QWidget *w);
+int inPixel(const QWidget *w, double twips);
+double daPixel(const QWidget *w, int pixel);
+void impostaScala(QWidget *finestra, double s);
+// Places the control again from the twips it remembers, at its window's current scale.
+void riapplica(QWidget *w);
+
 // Places a control and remembers the twips it was given: a width such as 4781.25 is kept exactly,
 // as the old toolkit kept it, while the widget itself gets whole pixels.
 void posiziona(QWidget *w, double left, double top, double width, double height);

@@ -71,6 +71,7 @@ Glossario::Glossario()
         l->setFrameShape(QFrame::Box);
         l->setLineWidth(1);
         l->setCursor(Qt::PointingHandCursor);
+        l->setAccessibleName(QStringLiteral("Lettera %1").arg(QString::fromLatin1(Lettere[i])));
         dichiara(l);
         connect(l, &Etichetta::Click, this, [this](int k) { gestore([this, k] { AlfaGlo_Click(k); }); });
         AlfaGlo[size_t(i)] = l;
@@ -89,6 +90,8 @@ Glossario::Glossario()
     TestoGlo->setColore(bluScuro);
     TestoGlo->setACapo(true);
     TestoGlo->setAutoAltezza(true);
+    TitoloGlo->setSelezionabile(true);
+    TestoGlo->setSelezionabile(true);
     dichiara(TestoGlo);
 
     // Before the first term: an empty bordered box.

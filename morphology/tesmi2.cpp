@@ -15,6 +15,8 @@
 #include "controls/twips.h"
 #include "pictures/ripieghi.h"
 
+#include <QKeyEvent>
+
 namespace {
 
 const Argomenti::Capitolo *capitoloConIndice(int indice)
@@ -66,6 +68,7 @@ Tesmi2::Tesmi2()
     Twips::posiziona(TreeView1, 360, 600, 4455, 8655);
     TreeView1->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 8.25));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->lasciaAllaFinestra({Qt::Key_PageUp, Qt::Key_PageDown});
     dichiara(TreeView1, true);
     connect(TreeView1, &Albero::NodeClick, this, [this](int i) { gestore([&] { TreeView1_NodeClick(i); }); });
 
@@ -94,6 +97,8 @@ Tesmi2::Tesmi2()
     Twips::posiziona(FrecciaIndietro, 14280, 10200, 360, 360);
     FrecciaIndietro->setPicture(DisegniMorfologia::freccia(false));
     FrecciaIndietro->setToolTip(QStringLiteral("Pagina precedente"));
+    FrecciaIndietro->setAccessibleName(QStringLiteral("Pagina precedente"));
+    FrecciaIndietro->setFocusPolicy(Qt::TabFocus);
     dichiara(FrecciaIndietro);
     connect(FrecciaIndietro, &ImageBox::Click, this, [this](int) { gestore([&] { FrecciaIndietro_Click(); }); });
 
@@ -101,6 +106,8 @@ Tesmi2::Tesmi2()
     Twips::posiziona(FrecciaAvanti, 14760, 10200, 360, 360);
     FrecciaAvanti->setPicture(DisegniMorfologia::freccia(true));
     FrecciaAvanti->setToolTip(QStringLiteral("Pagina successiva"));
+    FrecciaAvanti->setAccessibleName(QStringLiteral("Pagina successiva"));
+    FrecciaAvanti->setFocusPolicy(Qt::TabFocus);
     dichiara(FrecciaAvanti);
     connect(FrecciaAvanti, &ImageBox::Click, this, [this](int) { gestore([&] { FrecciaAvanti_Click(); }); });
 
@@ -212,4 +219,25 @@ void Tesmi2::ComMenu_Click()
 void Tesmi2::ComExit_Click()
 {
     FineProgramma();
+}
+
+void Tesmi2::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_PageDown:
+        case Qt::Key_Right:
+            e->accept();
+            gestore([&] { FrecciaAvanti_Click(); });
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_Left:
+            e->accept();
+            gestore([&] { FrecciaIndietro_Click(); });
+            return;
+        default:
+            break;
+        }
+    }
+    FinestraBase::keyPressEvent(e);
 }

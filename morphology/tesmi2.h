@@ -32,6 +32,9 @@ public:
 
 protected:
     void Form_Load() override;
+    // Page Up and Page Down are the arrows anywhere in the window; Left and Right too, wherever
+    // the tree (which keeps them for its chapters) does not have the focus.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void CreaIndice();

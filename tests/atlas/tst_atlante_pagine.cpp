@@ -10,6 +10,8 @@
 #include "controls/immagine.h"
 #include "controls/schede_tab.h"
 #include "common/tesmi_mod.h"
+#include "controls/twips.h"
+#include "atlas/numero_miniatura.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -32,6 +34,9 @@ private slots:
     void pagine();
     void fileMancanti();
     void senzaRiserva();
+    void numeriLeggibili_data();
+    void numeriLeggibili();
+    void numeriATreCifre();
 
 private:
     std::unique_ptr<Registratori> m_r;
@@ -151,6 +156,75 @@ void TestAtlantePagine::senzaRiserva()
     QVERIFY(!f->Foto[1]->haImmagine());
     QCOMPARE(f->LabelFoto[1]->Caption(), QStringLiteral("1"));
     QVERIFY(m_r->messaggi.isEmpty());
+}
+
+// A thumbnail's running number, up to the 32,767 photographs an archive may hold, is shown whole:
+// the label keeps its left edge and font and widens only for a number its 255 twips cannot hold.
+void TestAtlantePagine::numeriLeggibili_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("allargata");
+    QTest::newRow("1") << 1 << false;
+    QTest::newRow("18") << 18 << false;
+    QTest::newRow("99") << 99 << false;
+    QTest::newRow("100") << 100 << true;
+    QTest::newRow("9999") << 9999 << true;
+    QTest::newRow("10000") << 10000 << true;
+    QTest::newRow("32767") << 32767 << true;
+}
+
+void TestAtlantePagine::numeriLeggibili()
+{
+    QFETCH(int, numero);
+    QFETCH(bool, allargata);
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    // Slot 13: the third column, where a wide label has the most to its right.
+    Etichetta *l = f->LabelFoto[13];
+    const ImageBox *miniatura = f->Foto[13];
+    const QFont carattere = l->font();
+    NumeroMiniatura::imposta(l, numero);
+    QCOMPARE(l->Caption(), QString::number(numero));
+    QCOMPARE(Twips::left(l), 120.0 + 1920 * 2);
+    QCOMPARE(l->font(), carattere);
+    QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px in %2").arg(QFontMetrics(l->font()).horizontalAdvance(l->text())).arg(l->contentsRect().width())));
+    QCOMPARE(Twips::width(l) > NumeroMiniatura::LarghezzaProgetto, allargata);
+    // Over the photograph the digits have the page behind them, and cover no more than its edge.
+    QCOMPARE(l->autoFillBackground(), allargata);
+    QVERIFY(l->geometry().right() < miniatura->geometry().center().x());
+    // A short number after a long one: the label as laid out again.
+    NumeroMiniatura::imposta(l, 7);
+    QCOMPARE(Twips::width(l), NumeroMiniatura::LarghezzaProgetto);
+    QVERIFY(!l->autoFillBackground());
+}
+
+// Through the window: 111 photographs, page 7 reached with Page Down, three-digit numbers whole.
+void TestAtlantePagine::numeriATreCifre()
+{
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    for (int i = 0; i < 30; ++i)
+        b.foto(QStringLiteral("Alfa"), QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Delta"),
+               QStringLiteral("Delta s01"), QStringLiteral("Delta_s01_%1.jpg").arg(i), 2 + i, false);
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->SSTab1->setTab(2);
+    QTest::mouseClick(f->Avanti, Qt::LeftButton);
+    f->Foto[1]->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(f->Foto[1], Qt::Key_PageDown);
+    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 109,111 di 111"));
+    for (int k = 1; k <= 3; ++k) {
+        const Etichetta *l = f->LabelFoto[size_t(k)];
+        QCOMPARE(l->Caption(), QString::number(108 + k));
+        QVERIFY(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width());
+    }
 }
 
 QTEST_MAIN(TestAtlantePagine)

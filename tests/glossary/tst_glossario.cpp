@@ -11,6 +11,7 @@
 #include "supporto/registratori.h"
 #include "supporto/ripristino.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -327,6 +328,40 @@ private slots:
         clicca(g, QStringLiteral("Seme"));   // a Null meaning: one line's height at most, picture right below
         QCOMPARE(Twips::top(g->FotoGlo), Twips::height(g->TestoGlo) + 800);
         QVERIFY(Twips::height(g->TestoGlo) <= corta);
+    }
+
+    // The term and its meaning can be selected with the mouse and copied with Ctrl+C, and look
+    // exactly as plain labels do.
+    void testoDaCopiare()
+    {
+        Glossario *g = apri();
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        clicca(g, QStringLiteral("Lamina"));
+        for (Etichetta *e : {g->TitoloGlo, g->TestoGlo}) {
+            const QImage selezionabile = e->grab().toImage();
+            const double altezza = Twips::height(e);
+            e->setSelezionabile(false);
+            QCOMPARE(e->grab().toImage(), selezionabile);
+            e->setSelezionabile(true);
+            QCOMPARE(Twips::height(e), altezza);
+
+            // A drag across the first line, then Ctrl+C.
+            QApplication::clipboard()->clear();
+            const QPointF da(2, 6), a(e->width() - 2, 6);
+            for (auto [tipo, punto, tenuti] : {std::tuple{QEvent::MouseButtonPress, da, Qt::MouseButtons(Qt::LeftButton)},
+                                                std::tuple{QEvent::MouseMove, a, Qt::MouseButtons(Qt::LeftButton)},
+                                                std::tuple{QEvent::MouseButtonRelease, a, Qt::MouseButtons(Qt::NoButton)}}) {
+                QMouseEvent m(tipo, punto, e->mapToGlobal(punto), tipo == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              tenuti, Qt::NoModifier);
+                QApplication::sendEvent(e, &m);
+            }
+            QVERIFY2(e->hasSelectedText(), qPrintable(e->objectName()));
+            QVERIFY(e->text().startsWith(e->selectedText()));
+            QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QApplication::clipboard()->text(), e->selectedText());
+        }
+        QCOMPARE(g->TitoloGlo->selectedText(), QStringLiteral("Lamina"));
     }
 
     void menuERiaperturaTengonoLoStato()

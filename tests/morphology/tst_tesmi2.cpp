@@ -472,6 +472,65 @@ private slots:
         QCOMPARE(r.fini, 1);
         QVERIFY(r.messaggi.isEmpty());
     }
+
+    // By keyboard, from the first page: where the focus is ("" none), the keys, then the page
+    // shown, the status line and the expanded chapters. Page Up and Page Down turn pages from
+    // anywhere; Left and Right too, except in the tree, which keeps them for its chapters.
+    void tastiera_data()
+    {
+        QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QStringList>("sequenza");
+        QTest::addColumn<QString>("pagina");
+        QTest::addColumn<QString>("riga");
+        QTest::addColumn<QString>("aperti");
+        QTest::newRow("Pagina giù nell'albero") << "TreeView1" << QStringList{"PageDown"} << "A1" << "1" << "A";
+        QTest::newRow("Pagina giù e su nell'albero") << "TreeView1" << QStringList{"PageDown", "PageUp"} << "A" << "9" << "A";
+        QTest::newRow("Pagina su sulla prima") << "TreeView1" << QStringList{"PageUp"} << "A" << "1" << "A";
+        QTest::newRow("Pagina giù senza fuoco") << "" << QStringList{"PageDown"} << "A1" << "1" << "A";
+        QTest::newRow("Destra sul pulsante Menu") << "ComMenu" << QStringList{"Right", "Right"} << "A2" << "9" << "A";
+        QTest::newRow("Sinistra sulla freccia") << "FrecciaAvanti" << QStringList{"Right", "Left"} << "A" << "9" << "A";
+        QTest::newRow("Destra e Sinistra restano all'albero") << "TreeView1" << QStringList{"Right", "Left", "Left"} << "A" << "A" << "";
+        QTest::newRow("Invio su un nodo") << "TreeView1" << QStringList{"Down", "Down", "Return"} << "A2" << "A2 - 10" << "A";
+        QTest::newRow("Invio sulla freccia avanti") << "FrecciaAvanti" << QStringList{"Return"} << "A1" << "1" << "A";
+        QTest::newRow("Spazio sulla freccia indietro") << "FrecciaIndietro" << QStringList{"PageDown", "Space"} << "A" << "9" << "A";
+        QTest::newRow("da A6 a B") << "" << QStringList(7, QStringLiteral("PageDown")) << "B" << "14" << "B";
+    }
+    void tastiera()
+    {
+        QFETCH(QString, fuoco);
+        QFETCH(QStringList, sequenza);
+        QFETCH(QString, pagina);
+        QFETCH(QString, riga);
+        QFETCH(QString, aperti);
+        CartellaProva c;
+        Tesmi2 *w = apri(c);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (fuoco.isEmpty()) {
+            if (QWidget *f = w->focusWidget())
+                f->clearFocus();
+        } else {
+            w->findChild<QWidget *>(fuoco)->setFocus(Qt::TabFocusReason);
+        }
+        const QHash<QString, Qt::Key> tasti{{"PageDown", Qt::Key_PageDown}, {"PageUp", Qt::Key_PageUp},
+                                            {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+                                            {"Down", Qt::Key_Down}, {"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+        for (const QString &t : sequenza)
+            QTest::keyClick(w->focusWidget() ? w->focusWidget() : static_cast<QWidget *>(w), tasti.value(t));
+        QCOMPARE(mostrata(w), pagina + QStringLiteral(".jpg"));
+        QCOMPARE(stato(w), riga);
+        QCOMPARE(espansi(w), aperti);
+    }
+
+    // The arrows are pictures that act as buttons: the keyboard reaches them and they say what
+    // they are.
+    void frecceAccessibili()
+    {
+        CartellaProva c;
+        Tesmi2 *w = apri(c);
+        QCOMPARE(box(w, "FrecciaAvanti")->accessibleName(), QStringLiteral("Pagina successiva"));
+        QCOMPARE(box(w, "FrecciaIndietro")->accessibleName(), QStringLiteral("Pagina precedente"));
+        QVERIFY(box(w, "FrecciaAvanti")->focusPolicy() & Qt::TabFocus);
+    }
 };
 
 QTEST_MAIN(TestTesmi2)

@@ -1,0 +1,133 @@
+// The atlas by keyboard, beside the mouse: the photograph enlarged with Enter or Space and shrunk
+// with Esc, the species' photographs stepped with Left and Right, the thumbnails walked with the
+// arrows and paged with Page Up and Page Down, and the search box handing the focus to the list.
+// Every key ends in the handler the mouse would reach.
+
+#include "tesmi1.h"
+
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int FotoPerColonna = 6;
+constexpr int Miniature = 18;
+
+bool senzaModificatori(const QKeyEvent *e)
+{
+    return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// The slot an arrow reaches from slot k on a page filled column by column, or 0 past an edge.
+int vicina(int k, int tasto)
+{
+    const int riga = (k - 1) % FotoPerColonna;
+    switch (tasto) {
+    case Qt::Key_Up: return riga > 0 ? k - 1 : 0;
+    case Qt::Key_Down: return riga < FotoPerColonna - 1 && k < Miniature ? k + 1 : 0;
+    case Qt::Key_Left: return k - FotoPerColonna >= 1 ? k - FotoPerColonna : 0;
+    case Qt::Key_Right: return k + FotoPerColonna <= Miniature ? k + FotoPerColonna : 0;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void Tesmi1::collegaTastiera()
+{
+    FotoCorrente->setFocusPolicy(Qt::TabFocus);
+    FotoCorrente->setAccessibleName(QStringLiteral("Fotografia: Invio per ingrandire"));
+    FotoCorrente->installEventFilter(this);
+    FotoMax->setFocusPolicy(Qt::TabFocus);
+    FotoMax->setAccessibleName(QStringLiteral("Fotografia ingrandita: Esc per rimpicciolire"));
+    FotoSx->setAccessibleName(QStringLiteral("Fotografia precedente"));
+    FotoDx->setAccessibleName(QStringLiteral("Fotografia successiva"));
+    Avanti->setAccessibleName(QStringLiteral("Pagina successiva delle miniature"));
+    Indietro->setAccessibleName(QStringLiteral("Pagina precedente delle miniature"));
+    Image1->setAccessibleName(QStringLiteral("Informazioni sulla lista delle specie"));
+    for (int k = 1; k <= Miniature; ++k) {
+        ImageBox *f = Foto[size_t(k)];
+        f->setFocusPolicy(Qt::TabFocus);
+        f->setAccessibleName(QStringLiteral("Miniatura %1").arg(k));
+        f->installEventFilter(this);
+        // The name line follows the focus as it follows the mouse.
+        connect(f, &ImageBox::fuoco, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
+    }
+    Trova->installEventFilter(this);
+}
+
+void Tesmi1::keyPressEvent(QKeyEvent *e)
+{
+    // Esc leaves the enlarged view from wherever the focus is in it.
+    if (e->key() == Qt::Key_Escape && senzaModificatori(e) && !FotoMax->isHidden()) {
+        e->accept();
+        gestore([this] { FotoMax_Click(); });
+        return;
+    }
+    FinestraBase::keyPressEvent(e);
+}
+
+bool Tesmi1::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return FinestraBase::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (!senzaModificatori(k))
+        return false;
+    const int tasto = k->key();
+
+    if (o == FotoCorrente) {
+        // The steps answer only while their arrows are shown, as the mouse finds them.
+        if (tasto == Qt::Key_Left && !FotoSx->isHidden()) {
+            gestore([this] { FotoSx_Click(); });
+            return true;
+        }
+        if (tasto == Qt::Key_Right && !FotoDx->isHidden()) {
+            gestore([this] { FotoDx_Click(); });
+            return true;
+        }
+        return false;
+    }
+
+    if (o == Trova) {
+        // Down hands the focus to the entry the search found, without choosing it.
+        if (tasto == Qt::Key_Down) {
+            ListaDati *lista = ListaSpecie_ord_Genere->isHidden() ? ListaSpecie_ord_Specie : ListaSpecie_ord_Genere;
+            lista->fuocoSullaPrimaVisibile();
+            return true;
+        }
+        return false;
+    }
+
+    for (int i = 1; i <= Miniature; ++i) {
+        if (o != Foto[size_t(i)])
+            continue;
+        if (tasto == Qt::Key_PageDown || tasto == Qt::Key_PageUp) {
+            ImageBox *freccia = tasto == Qt::Key_PageDown ? Avanti : Indietro;
+            if (freccia->isHidden())
+                return true;
+            gestore([this, tasto] { tasto == Qt::Key_PageDown ? Avanti_Click() : Indietro_Click(); });
+            // The focus stays on its slot, or on the last one of a shorter page.
+            int j = i;
+            while (j > 1 && Foto[size_t(j)]->isHidden())
+                --j;
+            if (!Foto[size_t(j)]->isHidden()) {
+                Foto[size_t(j)]->setFocus(Qt::OtherFocusReason);
+                gestore([this, j] { Foto_MouseMove(j); });
+            }
+            return true;
+        }
+        const int j = vicina(i, tasto);
+        if (tasto == Qt::Key_Up || tasto == Qt::Key_Down || tasto == Qt::Key_Left || tasto == Qt::Key_Right) {
+            if (j > 0 && !Foto[size_t(j)]->isHidden())
+                Foto[size_t(j)]->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}

@@ -1,0 +1,225 @@
+#include "immagine_zoom.h"
+
+#include "pictures/immagini.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+#include <memory>
+#include <cmath>
+
+namespace {
+// One wheel notch; at most four screen pixels to a pixel of the photograph.
+constexpr double PassoZoom = 1.25;
+constexpr double IngrandimentoMassimo = 4.0;
+} // namespace
+
+ImmagineZoom::ImmagineZoom(QWidget *parent, const QString &nome, int indice)
+    : ImageBox(parent, nome, indice)
+{
+}
+
+double ImmagineZoom::zoomMassimo() const
+{
+    const QSize n = dimensioneNaturale();
+    if (fileImmagine().isEmpty() || n.isEmpty() || width() <= 0 || height() <= 0)
+        return 1.0;
+    const double dpr = devicePixelRatioF();
+    return std::max(1.0, IngrandimentoMassimo * std::min(n.width() / (width() * dpr), n.height() / (height() * dpr)) * dpr);
+}
+
+void ImmagineZoom::limitaOrigine()
+{
+    const double w = width() * m_zoom, h = height() * m_zoom;
+    m_origine.setX(std::clamp(m_origine.x(), 0.0, std::max(0.0, w - width())));
+    m_origine.setY(std::clamp(m_origine.y(), 0.0, std::max(0.0, h - height())));
+}
+
+void ImmagineZoom::zoomIntorno(const QPointF &punto, double fattore)
+{
+    if (fileImmagine() != m_fileZoom)
+        azzeraZoom();
+    const double nuovo = std::clamp(m_zoom * fattore, 1.0, zoomMassimo());
+    if (nuovo == m_zoom)
+        return;
+    // The picture's point under the pointer, in unzoomed box pixels, stays under the pointer.
+    const QPointF sotto = (m_origine + punto) / m_zoom;
+    m_origine = sotto * nuovo - punto;
+    m_zoom = nuovo;
+    m_fileZoom = fileImmagine();
+    limitaOrigine();
+    update();
+}
+
+void ImmagineZoom::azzeraZoom()
+{
+    m_zoom = 1.0;
+    m_origine = QPointF();
+    m_fileZoom = fileImmagine();
+    m_parte = QImage();
+    update();
+}
+
+QSize ImmagineZoom::dimensioneZoom() const
+{
+    const double dpr = devicePixelRatioF();
+    const QSizeF zoomata = QSizeF(size()) * m_zoom * dpr;
+    const QSize n = dimensioneNaturale();
+    // Decoding larger than the file would only spend memory on pixels the file does not have.
+    if (zoomata.width() > n.width() || zoomata.height() > n.height())
+        return n;
+    return zoomata.toSize();
+}
+
+QRect ImmagineZoom::ritaglioZoom() const
+{
+    const QSize d = dimensioneZoom();
+    const double k = d.width() / (width() * m_zoom);   // zoomed box pixels to decoded pixels
+    const QRectF vista(m_origine, QSizeF(size()));
+    QRect r(int(std::floor(vista.x() * k)), int(std::floor(vista.y() * k)),
+            int(std::ceil(vista.width() * k)) + 1, int(std::ceil(vista.height() * k)) + 1);
+    return r.intersected(QRect(QPoint(0, 0), d));
+}
+
+bool ImmagineZoom::disegnaImmagine(QPainter &p, const QRect &area)
+{
+    if (m_zoom <= 1.0 || fileImmagine().isEmpty() || fileImmagine() != m_fileZoom)
+        return false;
+    const QSize d = dimensioneZoom();
+    const QRect r = ritaglioZoom();
+    if (d != m_dimParte || r != m_ritaglioParte || m_parte.isNull()) {
+        // The one decoding call of the zoom: the part in view at the zoomed scale.
+        m_parte = Immagini::decodifica(fileImmagine(), d, r).immagine;
+        m_dimParte = d;
+        m_ritaglioParte = r;
+    }
+    if (m_parte.isNull())
+        return false;
+    const double k = d.width() / (width() * m_zoom);
+    const QRectF destinazione(QPointF(r.x() / k - m_origine.x(), r.y() / k - m_origine.y()),
+                              QSizeF(r.width() / k, r.height() / k));
+    p.save();
+    p.setClipRect(area);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(destinazione, m_parte);
+    p.restore();
+    return true;
+}
+
+void ImmagineZoom::wheelEvent(QWheelEvent *e)
+{
+    const int scatti = e->angleDelta().y();
+    if (scatti == 0 || fileImmagine().isEmpty()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    zoomIntorno(e->position(), std::pow(PassoZoom, scatti / 120.0));
+}
+
+void ImmagineZoom::mousePressEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton) {
+        m_pressione = e->position().toPoint();
+        m_trascina = false;
+        m_premutoQui = true;
+    }
+    ImageBox::mousePressEvent(e);
+}
+
+void ImmagineZoom::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_premutoQui && (e->buttons() & Qt::LeftButton) && m_zoom > 1.0) {
+        const QPoint p = e->position().toPoint();
+        if (!m_trascina && (p - m_pressione).manhattanLength() >= QApplication::startDragDistance())
+            m_trascina = true;
+        if (m_trascina) {
+            m_origine -= QPointF(p - m_pressione);
+            m_pressione = p;
+            limitaOrigine();
+            update();
+        }
+    }
+    ImageBox::mouseMoveEvent(e);
+}
+
+void ImmagineZoom::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton) {
+        const bool trascinato = m_trascina;
+        m_trascina = false;
+        m_premutoQui = false;
+        // A drag moved the picture: it is not a click.
+        if (trascinato) {
+            e->accept();
+            QMouseEvent fuori(QEvent::MouseButtonRelease, QPointF(-1, -1), e->globalPosition(), Qt::LeftButton,
+                              Qt::NoButton, e->modifiers());
+            ImageBox::mouseReleaseEvent(&fuori);
+            return;
+        }
+    }
+    ImageBox::mouseReleaseEvent(e);
+}
+
+QMenu *ImmagineZoom::creaMenu(QWidget *padre)
+{
+    auto *menu = new QMenu(padre);
+    QAction *apri = menu->addAction(QStringLiteral("Apri con il visualizzatore di immagini"));
+    apri->setEnabled(!fileImmagine().isEmpty());
+    connect(apri, &QAction::triggered, this, [this] { apriConVisualizzatore(); });
+    QAction *copia = menu->addAction(QStringLiteral("Copia immagine"));
+    copia->setEnabled(haImmagine());
+    connect(copia, &QAction::triggered, this, [this] { copiaImmagine(); });
+    return menu;
+}
+
+bool ImmagineZoom::apriConVisualizzatore() const
+{
+    // The original file, as the archive names it: the desktop's own viewer shows it whole.
+    if (fileImmagine().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileImmagine()));
+}
+
+bool ImmagineZoom::copiaImmagine()
+{
+    QImage img;
+    if (!fileImmagine().isEmpty()) {
+        // Through the picture module, like every read: a FIFO in the file's place cannot block, and
+        // a picture past the decode bound comes at the largest size the bound allows.
+        if (const auto n = Immagini::naturale(fileImmagine()))
+            img = Immagini::decodifica(fileImmagine(), *n).immagine;
+    } else {
+        img = grab().toImage();
+    }
+    if (img.isNull())
+        return false;
+    QApplication::clipboard()->setImage(img);
+    return true;
+}
+
+void ImmagineZoom::contextMenuEvent(QContextMenuEvent *e)
+{
+    std::unique_ptr<QMenu> menu(creaMenu(this));
+    menu->exec(e->globalPos());
+    e->accept();
+}
+
+void ImmagineZoom::resizeEvent(QResizeEvent *e)
+{
+    azzeraZoom();
+    ImageBox::resizeEvent(e);
+}
+
+void ImmagineZoom::hideEvent(QHideEvent *e)
+{
+    azzeraZoom();
+    ImageBox::hideEvent(e);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "immagine.h"
+
+#include <QPointF>
+
+class QMenu;
+
+// An image box for studying a photograph: the mouse wheel zooms in around the pointer (only the
+// part in view is decoded, at the zoomed scale), dragging pans, and a click without a drag is an
+// ordinary click. Its context menu opens the original file in the desktop's picture viewer or
+// copies the picture. A new picture, a new size or hiding it returns to the whole picture.
+class ImmagineZoom : public ImageBox
+{
+    Q_OBJECT
+public:
+    ImmagineZoom(QWidget *parent, const QString &nome, int indice = -1);
+
+    double zoom() const { return m_zoom; }
+    // The top-left corner of the part in view, in pixels of the zoomed picture.
+    QPointF origine() const { return m_origine; }
+    // Zooms by `fattore` keeping the picture's point under `punto` (box pixels) where it is.
+    void zoomIntorno(const QPointF &punto, double fattore);
+    void azzeraZoom();
+
+    // The context menu: open in the viewer, copy.
+    QMenu *creaMenu(QWidget *padre);
+    bool apriConVisualizzatore() const;
+    bool copiaImmagine();
+
+    // The part of the picture the box shows, and the size the picture is decoded at for it (device
+    // pixels): never beyond the file's own size, from which the painter enlarges.
+    QSize dimensioneZoom() const;
+    QRect ritaglioZoom() const;
+
+protected:
+    bool disegnaImmagine(QPainter &p, const QRect &area) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+
+private:
+    double zoomMassimo() const;
+    void limitaOrigine();
+
+    double m_zoom = 1.0;
+    QPointF m_origine;
+    QString m_fileZoom;           // the picture the zoom belongs to
+    QPoint m_pressione;
+    bool m_trascina = false;
+    bool m_premutoQui = false;
+    QImage m_parte;               // the decoded part in view
+    QSize m_dimParte;
+    QRect m_ritaglioParte;
+};
