@@ -1,11 +1,11 @@
 #include "menu.h"
 #include "sezioni.h"
 
-#include <QApplication>
+#include "applicazione.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmi"));
 
     registraFinestre();
