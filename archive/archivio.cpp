@@ -263,17 +263,16 @@ QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dime
                     QStringLiteral("detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=%1")
                         .arg(std::max<qint64>(memoria >> 20, 1)));
     p.setProcessEnvironment(ambiente);
-    const bool limitaIndirizzi = false;
-#else
-    const bool limitaIndirizzi = true;
 #endif
-    p.setChildProcessModifier([memoria, tempo, limitaIndirizzi]() {
+    p.setChildProcessModifier([memoria, tempo]() {
         // Runs in the child before exec: only async-signal-safe calls here.
         struct rlimit r;
-        if (limitaIndirizzi) {
-            r.rlim_cur = r.rlim_max = rlim_t(memoria);
-            setrlimit(RLIMIT_AS, &r);
-        }
+#ifndef TESMI_SANITIZZATO
+        r.rlim_cur = r.rlim_max = rlim_t(memoria);
+        setrlimit(RLIMIT_AS, &r);
+#else
+        (void)memoria;
+#endif
         r.rlim_cur = r.rlim_max = rlim_t(tempo / 1000 + 2);
         setrlimit(RLIMIT_CPU, &r);
         r.rlim_cur = r.rlim_max = 0;   // a crash must not leave a core file behind
