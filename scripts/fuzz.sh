@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Access reader's fuzz target for a given time (seconds, default 60) in the clang
 # sanitizer build (build-san, made by scripts/test.sh). The corpus grows in build-san/fuzz/corpus,
-# seeded from fuzz/seme and the test archive; an input that crashes is saved in build-san/fuzz/trovati
+# seeded from fuzz/seme and the test archives (tests/dati, its Access 97 files included); an input that crashes is saved in build-san/fuzz/trovati
 # and the script fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
