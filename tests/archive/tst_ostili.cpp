@@ -244,7 +244,7 @@ private slots:
     {
         QTemporaryDir d;
         const QString file = d.filePath(NomeArchivio);
-        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/libmdb-catalogo-senza-fine.mdb"), file));
+        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/jet3/libmdb-catalogo-senza-fine.mdb"), file));
         Archivio::impostaLettoreAccess(QString(), 2000);
         const QString m = messaggioApertura(file);
         Archivio::impostaLettoreAccess(QString());
