@@ -4,7 +4,7 @@
 # random walk over the windows included), then about a minute of fuzzing of the Access reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --test
 export QT_QPA_PLATFORM=offscreen
 inizio=$SECONDS
 

@@ -112,7 +112,7 @@ private slots:
 
     void init()
     {
-        Archivio::impostaLettoreAccess(QString());
+        Archivio::impostaLettoreAccess(QStringLiteral(TESMI_LETTORE_DI_PROVA));
     }
 
     // Every table of each file with its row count. The program's own reading of the file converts
@@ -424,7 +424,7 @@ private slots:
         QTemporaryDir d;
         const QString file = d.filePath("ArchivioTesmi.mdb");
         QVERIFY(QFile::copy(Fixture, file));
-        Archivio::impostaLettoreAccess(QString(), 0, 8 * 1024 * 1024);
+        Archivio::impostaLettoreAccess(QStringLiteral(TESMI_LETTORE_DI_PROVA), 0, 8 * 1024 * 1024);
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains("ArchivioTesmi.mdb") && m.contains("non si può leggere") + m.contains("anomalo"), qPrintable(m));
     }

@@ -9,6 +9,7 @@
 
 #include "confino.h"
 #include "conversione.h"
+#include "riga_comando.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,15 +30,6 @@
 using namespace Conversione;
 
 namespace {
-
-int uso()
-{
-    std::fprintf(stderr,
-                 "Uso: tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--] archivio.mdb [uscita.sqlite | -]\n"
-                 "Converte un archivio Access (Jet 3, Jet 4) in un database SQLite; senza uscita o con \"-\"\n"
-                 "scrive l'immagine del database sullo standard output. L'archivio non viene modificato.\n");
-    return Uso;
-}
 
 bool scriviTutto(int fd, const unsigned char *dati, size_t n)
 {
@@ -62,43 +55,49 @@ std::string cartellaDi(const std::string &file)
 
 int main(int argc, char **argv)
 {
+    RigaComando riga(QStringLiteral("tesmi-mdb2sqlite"),
+                     QStringLiteral("Converte un archivio Access (Jet 3, Jet 4) in un database SQLite; senza uscita o con \"-\"\n"
+                                    "scrive l'immagine del database sullo standard output. L'archivio non viene modificato.\n"
+                                    "Di solito è Tesmi ad avviarlo, per ogni archivio Access che apre."),
+                     QStringLiteral("[--] archivio.mdb [uscita.sqlite | -]"));
+    const QCommandLineOption opzioneTabelle(QStringLiteral("tabelle"),
+                                            QStringLiteral("Converte solo le tabelle elencate (separate da virgole)."),
+                                            QStringLiteral("T1,T2,..."));
+    const QCommandLineOption opzioneMemoria(QStringLiteral("memoria"),
+                                            QStringLiteral("Memoria massima, in byte, per il database convertito."),
+                                            QStringLiteral("BYTE"));
+    riga.aggiungiOpzione(opzioneTabelle);
+    riga.aggiungiOpzione(opzioneMemoria);
+    riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
+    riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
+                           QStringLiteral("[uscita.sqlite | -]"));
+    if (const auto fine = riga.esamina(argc, argv, 1, 2))
+        return *fine;
+    // The reading above went through Qt, which takes the locale from the environment: the
+    // conversion runs in the C locale, as it always has, whatever language the caller speaks.
+    std::setlocale(LC_ALL, "C");
+
     std::vector<std::string> tabelleVolute;
-    std::vector<std::string> argomenti;
+    for (const QString &t : riga.parser().values(opzioneTabelle))
+        for (const QString &nome : t.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            tabelleVolute.push_back(minuscolo(nome.toStdString()));
     long long memoria = 0;
-    bool opzioni = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (opzioni && a == "--") {
-            opzioni = false;
-        } else if (opzioni && a == "--tabelle" && i + 1 < argc) {
-            std::string lista = argv[++i];
-            size_t da = 0;
-            while (da <= lista.size()) {
-                const size_t a2 = std::min(lista.find(',', da), lista.size());
-                if (a2 > da)
-                    tabelleVolute.push_back(minuscolo(lista.substr(da, a2 - da)));
-                da = a2 + 1;
-            }
-        } else if (opzioni && a == "--memoria" && i + 1 < argc) {
-            char *fine = nullptr;
-            memoria = std::strtoll(argv[++i], &fine, 10);
-            if (!fine || *fine || memoria <= 0)
-                return uso();
-        } else if (opzioni && (a == "-h" || a == "--help" || a == "--aiuto")) {
-            return uso();
-        } else if (opzioni && a.size() > 1 && a[0] == '-') {
-            return uso();
-        } else {
-            argomenti.push_back(a);
+    if (riga.parser().isSet(opzioneMemoria)) {
+        bool ok = false;
+        memoria = riga.parser().value(opzioneMemoria).toLongLong(&ok);
+        if (!ok || memoria <= 0) {
+            std::fprintf(stderr, "--memoria vuole un numero di byte maggiore di zero\n");
+            return RigaComando::ErroreUso;
         }
     }
-    if (argomenti.empty() || argomenti.size() > 2)
-        return uso();
+    std::vector<std::string> argomenti;
+    for (const QString &a : riga.argomenti())
+        argomenti.push_back(a.toLocal8Bit().toStdString());
     const std::string ingresso = argomenti[0];
     const std::string uscita = argomenti.size() == 2 ? argomenti[1] : "-";
     if (uscita == "-" && isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "l'immagine del database non si scrive su un terminale: indicare un file di uscita\n");
-        return Uso;
+        return RigaComando::ErroreUso;
     }
     // The image gets a descriptor of its own, and standard output becomes standard error: whatever
     // the Access library prints about a damaged file can no longer land inside the image.
@@ -107,7 +106,7 @@ int main(int argc, char **argv)
         immagineFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         if (immagineFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
             std::fprintf(stderr, "lo standard output non si può preparare\n");
-            return Uso;
+            return RigaComando::ErroreUso;
         }
     }
     // UTF-8 whatever the caller's environment says.
