@@ -245,9 +245,10 @@ private slots:
         QTemporaryDir d;
         const QString file = d.filePath(NomeArchivio);
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/jet3/libmdb-catalogo-senza-fine.mdb"), file));
-        Archivio::impostaLettoreAccess(QString(), 2000);
+        const QString lettore = Archivio::lettoreAccess();
+        Archivio::impostaLettoreAccess(lettore, 2000);
         const QString m = messaggioApertura(file);
-        Archivio::impostaLettoreAccess(QString());
+        Archivio::impostaLettoreAccess(lettore);
         QVERIFY2(m.contains("tempo massimo") && m.contains(file), qPrintable(m));
     }
 
