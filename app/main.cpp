@@ -3,6 +3,8 @@
 #include "cli/riga_comando.h"
 #include "sezioni.h"
 
+#include "controls/applicazione.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -21,7 +23,7 @@ int main(int argc, char *argv[])
     // Entered before anything else runs, so every path the program forms starts from it.
     const QString problema = riga.argomenti().isEmpty() ? QString() : CartellaBase::entra(riga.argomenti().constFirst());
 
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmi"));
     QApplication::setApplicationVersion(RigaComando::versione());
     QGuiApplication::setDesktopFileName(QStringLiteral(TESMI_ID_APPLICAZIONE));

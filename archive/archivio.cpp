@@ -16,6 +16,10 @@
 
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -62,6 +66,48 @@ QString lettoreImpostato;
 int tempoLettore = 0;   // 0: the limit follows the file's size
 qint64 memoriaLettore = 0;
 
+// The largest archive read. An Access file cannot pass 2 GB (its format's own bound); a SQLite
+// archive gets the same bound: it holds the same tables, which SQLite stores no larger, and the
+// whole file is read into memory, so a bound well above any real archive (the largest known is
+// tens of MB, an Access file never compacted hundreds) keeps a huge or sparse file from exhausting it.
+constexpr qint64 DimensioneMassima = qint64(2) << 30;
+
+// The system's reason, in Italian (strerror follows the locale, which may be English or absent).
+QString motivoSistema(int e)
+{
+    switch (e) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("non si hanno i permessi per leggerlo");
+    case ENOENT:
+        return QStringLiteral("il file non esiste");
+    case ENOTDIR:
+        return QStringLiteral("una parte del percorso non è una cartella");
+    case ENAMETOOLONG:
+        return QStringLiteral("il percorso è troppo lungo");
+    case ELOOP:
+        return QStringLiteral("il percorso contiene collegamenti in un ciclo senza fine");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("troppi file aperti");
+    case ENOMEM:
+        return QStringLiteral("memoria insufficiente");
+    default:
+        return QStringLiteral("errore di lettura del disco (codice %1)").arg(e);
+    }
+}
+
+QString tipoDiFile(mode_t modo)
+{
+    if (S_ISFIFO(modo))
+        return QStringLiteral("una coda FIFO");
+    if (S_ISCHR(modo) || S_ISBLK(modo))
+        return QStringLiteral("un dispositivo");
+    if (S_ISSOCK(modo))
+        return QStringLiteral("un socket");
+    return QStringLiteral("un file speciale");
+}
+
 QString virgolette(const QString &nome)
 {
     QString n = nome;
@@ -86,37 +132,65 @@ QString affinita(const QString &dichiarato)
     return QStringLiteral("NUMERIC");
 }
 
+// SQLite's own reasons are English: the user reads the one of its result code in Italian.
+QString motivoSqlite(int codice)
+{
+    switch (codice & 0xff) {
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il file è danneggiato");
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file non è un database SQLite");
+    case SQLITE_NOMEM:
+        return QStringLiteral("memoria insufficiente");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("contiene un valore troppo grande");
+    case SQLITE_FULL:
+        return QStringLiteral("non c'è spazio per copiarlo in memoria");
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("un valore non corrisponde alla sua colonna");
+    case SQLITE_ERROR:
+        return QStringLiteral("la struttura delle sue tabelle non è leggibile");
+    default:
+        return QStringLiteral("errore %1 del motore SQLite").arg(codice);
+    }
+}
+
 QString errore(sqlite3 *db)
 {
-    return QString::fromUtf8(sqlite3_errmsg(db));
+    return motivoSqlite(sqlite3_extended_errcode(db));
 }
 
 void eseguiSql(sqlite3 *db, const QString &sql, const QString &file)
 {
-    char *msg = nullptr;
-    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        const QString testo = QString::fromUtf8(msg ? msg : "");
-        sqlite3_free(msg);
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(file, testo));
-    }
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(file, motivoSqlite(rc)));
 }
 
 struct Colonna
 {
     QString nome;
     QString tipo;
+    bool generata = false;
 };
 
 QList<Colonna> colonneDi(sqlite3 *db, const QString &schema, const QString &tabella)
 {
     QList<Colonna> r;
     sqlite3_stmt *st = nullptr;
-    const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, virgolette(tabella));
+    // table_xinfo, not table_info: a generated column is a column the windows may read too.
+    const QString sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schema, virgolette(tabella));
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         return r;
-    while (sqlite3_step(st) == SQLITE_ROW)
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int nascosta = sqlite3_column_int(st, 6);   // 1: a virtual table's hidden column
+        if (nascosta == 1)
+            continue;
         r.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
-                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)))});
+                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2))), nascosta != 0});
+    }
     sqlite3_finalize(st);
     return r;
 }
@@ -175,13 +249,30 @@ QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dime
     const int tempo = tempoLettore > 0 ? tempoLettore : 15000 + int(dimensione / (1 << 20)) * 500;
     QProcess p;
     p.setProgram(programma);
-    p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--"), file,
-                    QStringLiteral("-")});
+    // The reader's SQLite copy is bounded within the reader too, so running out gives its own
+    // message rather than a kill.
+    p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--memoria"),
+                    QString::number(memoria), QStringLiteral("--"), file, QStringLiteral("-")});
+#ifdef TESMI_SANITIZZATO
+    // A sanitized reader reserves terabytes of address space for its shadow memory, and both the
+    // address-space and the data limit kill it at start: the sanitizer's allocator bounds each
+    // allocation instead (the reader's heap limit bounds the whole copy), and leak checking, which
+    // needs a new process, stays off for a confined reader.
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ASAN_OPTIONS"),
+                    QStringLiteral("detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=%1")
+                        .arg(std::max<qint64>(memoria >> 20, 1)));
+    p.setProcessEnvironment(ambiente);
+#endif
     p.setChildProcessModifier([memoria, tempo]() {
         // Runs in the child before exec: only async-signal-safe calls here.
         struct rlimit r;
+#ifndef TESMI_SANITIZZATO
         r.rlim_cur = r.rlim_max = rlim_t(memoria);
         setrlimit(RLIMIT_AS, &r);
+#else
+        (void)memoria;
+#endif
         r.rlim_cur = r.rlim_max = rlim_t(tempo / 1000 + 2);
         setrlimit(RLIMIT_CPU, &r);
         r.rlim_cur = r.rlim_max = 0;   // a crash must not leave a core file behind
@@ -267,31 +358,64 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     if (!trovato) {
         if (QFileInfo(mostrato).isDir())
             throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+        if (QFileInfo(mostrato).isSymLink())
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento a un file che non esiste o che "
+                                                "rimanda a sé stesso.")
+                                     .arg(mostrato));
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non esiste.").arg(mostrato));
     }
     const QFileInfo info(*trovato);
     if (info.isDir())
         throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+    // The kind of file is told before opening it: opening a FIFO for reading waits for a writer.
+    struct stat st {};
+    if (::stat(QFile::encodeName(*trovato).constData(), &st) != 0) {
+        const int e = errno;
+        if (e == ELOOP)
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento che rimanda a sé stesso in un ciclo "
+                                                "senza fine.")
+                                     .arg(mostrato));
+        if (info.isSymLink())
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento a un file che non esiste (%2).")
+                                     .arg(mostrato, percorsoLeggibile(info.symLinkTarget())));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(e)));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non è un file ordinario (è %2): non si può leggere come "
+                                            "archivio.")
+                                 .arg(mostrato, tipoDiFile(st.st_mode)));
     const QString file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
-    const QString chiave = file + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+    const QString chiave = file + QLatin1Char('|') + QString::number(qint64(st.st_size)) + QLatin1Char('|')
         + QString::number(info.lastModified().toMSecsSinceEpoch());
 
     QMutexLocker l(&mutexCache);
     if (auto it = cache.constFind(chiave); it != cache.constEnd())
         return *it;
 
-    if (info.size() == 0)
+    if (st.st_size == 0)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» è vuoto (0 byte).").arg(mostrato));
+    if (qint64(st.st_size) > DimensioneMassima)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è troppo grande (%2 MB): un archivio non può superare i "
+                                            "%3 MB.")
+                                 .arg(mostrato)
+                                 .arg(qint64(st.st_size) >> 20)
+                                 .arg(DimensioneMassima >> 20));
+    if (::access(QFile::encodeName(file).constData(), R_OK) != 0)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(errno)));
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, f.errorString()));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(EIO)));
     const Formato formato = formatoDa(f.peek(64));
 
     QByteArray immagine;
     QString nomeFormato;
     switch (formato) {
     case Formato::SQLite:
-        immagine = f.readAll();
+        try {
+            immagine = f.readAll();
+        } catch (const std::bad_alloc &) {
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente.").arg(mostrato));
+        }
         f.close();
         if (immagine.size() != info.size())
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere per intero.").arg(mostrato));
@@ -331,6 +455,14 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     sqlite3 *db = a->m_db;
     // Sorting for the indexes and the queries stays in memory: nothing goes to temporary files.
     eseguiSql(db, QStringLiteral("PRAGMA temp_store = MEMORY"), mostrato);
+    // An attached database must share the main one's text encoding: the copy takes the archive's.
+    if (formato == Formato::SQLite && immagine.size() >= 60) {
+        const int codifica = quint8(immagine.at(59));
+        if (codifica == 2)
+            eseguiSql(db, QStringLiteral("PRAGMA encoding = 'UTF-16le'"), mostrato);
+        else if (codifica == 3)
+            eseguiSql(db, QStringLiteral("PRAGMA encoding = 'UTF-16be'"), mostrato);
+    }
     eseguiSql(db, QStringLiteral("ATTACH ':memory:' AS origine"), mostrato);
     // Nothing the archive holds may attach another database (and so write a file).
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);
@@ -346,14 +478,14 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
         QStringList r;
         if (sqlite3_prepare_v2(db, "SELECT name FROM origine.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                                -1, &st, nullptr) != SQLITE_OK)
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: %2.").arg(mostrato, errore(db)));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
         int passo;
         while ((passo = sqlite3_step(st)) == SQLITE_ROW)
             r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         const bool ok = passo == SQLITE_DONE;
         sqlite3_finalize(st);
         if (!ok)
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: %2.").arg(mostrato, errore(db)));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
         return r;
     }();
     eseguiSql(db, QStringLiteral("BEGIN"), mostrato);
@@ -361,14 +493,21 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
         const QList<Colonna> colonne = colonneDi(db, QStringLiteral("origine"), t);
         if (colonne.isEmpty())
             continue;
-        QStringList definizioni;
-        for (const Colonna &c : colonne)
-            definizioni << virgolette(c.nome) + QLatin1Char(' ') + affinita(c.tipo) + QStringLiteral(" COLLATE ")
+        QStringList definizioni, nomi;
+        for (const Colonna &c : colonne) {
+            // A generated column's declared type carries its GENERATED clause: its affinity alone is kept,
+            // and the copy holds its values as ordinary ones.
+            const QString tipo = c.generata ? c.tipo.section(QStringLiteral(" GENERATED"), 0, 0, QString::SectionCaseInsensitiveSeps)
+                                            : c.tipo;
+            definizioni << virgolette(c.nome) + QLatin1Char(' ') + affinita(tipo) + QStringLiteral(" COLLATE ")
                     + QLatin1String(NomeCollazione);
+            nomi << virgolette(c.nome);
+        }
         eseguiSql(db, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
                mostrato);
         try {
-            eseguiSql(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM origine.%1").arg(virgolette(t)), mostrato);
+            eseguiSql(db, QStringLiteral("INSERT INTO main.%1 SELECT %2 FROM origine.%1").arg(virgolette(t), nomi.join(QLatin1Char(','))),
+                      mostrato);
         } catch (const ErroreArchivio &) {
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
                                      .arg(mostrato, t, errore(db)));
@@ -416,10 +555,11 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
             return ErroreArchivio(QStringLiteral("Nell'archivio «%1» la tabella «%2» non ha la colonna «%3».")
                                       .arg(m_file, tabella, m.captured(1)));
         return ErroreArchivio(QStringLiteral("La ricerca nella tabella «%1» dell'archivio «%2» non è riuscita: %3.")
-                                  .arg(tabella, m_file, motivo));
+                                  .arg(tabella, m_file, motivoSqlite(sqlite3_extended_errcode(m_db))));
     };
     if (sqlite3_prepare_v2(m_db, testo.constData(), int(testo.size()), &st, nullptr) != SQLITE_OK) {
-        const QString motivo = errore(m_db);
+        // SQLite's own text, to tell a missing table or column; anything else is told by its code.
+        const QString motivo = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(st);
         throw fallito(motivo);
     }
@@ -465,7 +605,8 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
         righe.push_back(std::move(riga));
     }
     if (passo != SQLITE_DONE) {
-        const QString motivo = errore(m_db);
+        // SQLite's own text, to tell a missing table or column; anything else is told by its code.
+        const QString motivo = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(st);
         throw fallito(motivo);
     }

@@ -61,9 +61,13 @@ std::optional<QString> voce(const QString &cartella, const QString &nome, bool c
         e.letto = true;
         e.modificato = modificato;
         ++elenchiLetti;
-        const QStringList nomi = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // In name order, letter case counted (capitals first), and the first of several names that
+        // differ only in case wins: the same one on every run, whatever order the disk lists them in.
+        const QStringList nomi = QDir(cartella).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                          QDir::Name);
         for (const QString &n : nomi)
-            e.perMinuscole.insert(n.toLower(), n);   // QDir lists in name order: the first wins
+            if (!e.perMinuscole.contains(n.toLower()))
+                e.perMinuscole.insert(n.toLower(), n);
     }
     const auto it = e.perMinuscole.constFind(nome.toLower());
     if (it == e.perMinuscole.constEnd())

@@ -31,6 +31,21 @@ QFont fontInScala(const QFont &progetto, double s)
 }
 } // namespace
 
+void FinestraBase::mostraEccezione()
+{
+    const QString titolo = QString::fromUtf8(Messaggi::TitoloErrore);
+    try {
+        throw;
+    } catch (const ErroreArchivio &e) {
+        MsgBox(e.messaggio(), titolo);
+    } catch (const std::bad_alloc &) {
+        MsgBox(QString::fromUtf8(Messaggi::MemoriaInsufficiente), titolo);
+    } catch (...) {
+        // An error the program did not foresee: the window stays open and usable, never an abort.
+        MsgBox(QString::fromUtf8(Messaggi::ErroreImprevisto), titolo);
+    }
+}
+
 FinestraBase::FinestraBase(const QString &nome, double larghezzaTwips, double altezzaTwips)
     : m_larghezzaTwips(larghezzaTwips), m_altezzaTwips(altezzaTwips)
 {
@@ -46,8 +61,8 @@ void FinestraBase::Show()
         m_caricata = true;
         try {
             Form_Load();
-        } catch (const ErroreArchivio &e) {
-            MsgBox(e.messaggio(), QString::fromUtf8(Messaggi::TitoloErrore));
+        } catch (...) {
+            mostraEccezione();
             Unload();
             const QString principale = Finestre::principale();
             if (!principale.isEmpty() && objectName() != principale)
@@ -227,11 +242,8 @@ void FinestraBase::gestore(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const ErroreArchivio &e) {
-        MsgBox(e.messaggio(), QString::fromUtf8(Messaggi::TitoloErrore));
-    } catch (const std::exception &e) {
-        MsgBox(QStringLiteral("Errore imprevisto: %1").arg(QString::fromUtf8(e.what())),
-               QString::fromUtf8(Messaggi::TitoloErrore));
+    } catch (...) {
+        mostraEccezione();
     }
 }
 

@@ -59,6 +59,10 @@ public:
     // the window stays usable.
     void gestore(const std::function<void()> &f);
 
+    // Called inside a catch block: shows the error being handled as the user's message box (an
+    // archive error's own text; memory or anything unforeseen in a plain Italian sentence).
+    static void mostraEccezione();
+
 protected:
     // The load handler: runs once, before the first show.
     virtual void Form_Load() {}

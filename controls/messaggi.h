@@ -22,4 +22,8 @@ void ripristina();
 
 // The title of every error message the program shows.
 inline const char *const TitoloErrore = "Messaggio di Errore";
+
+// The texts of errors no handler foresaw, caught at the event boundary.
+inline const char *const ErroreImprevisto = "Si è verificato un errore imprevisto: l'operazione è stata interrotta.";
+inline const char *const MemoriaInsufficiente = "Memoria insufficiente: l'operazione è stata interrotta.";
 } // namespace Messaggi

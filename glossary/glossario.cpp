@@ -12,6 +12,7 @@
 #include "controls/pulsante.h"
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
+#include "archive/archivio.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
@@ -144,8 +145,11 @@ void Glossario::Form_Load()
     const int colonne = adoGlossario->recordset().numeroColonne();
     if (colonne <= ColFoto)
         throw ErroreArchivio(QStringLiteral(
-            "La tabella «Tesmi_Glossario» dell'archivio «%1» ha %2 colonne: ne servono almeno tre "
-            "(termine, significato, nome dell'immagine).").arg(TesmiMod::PercorsoArchivio).arg(colonne));
+            "La tabella «Tesmi_Glossario» dell'archivio «%1» ha %2: ne servono almeno tre "
+            "(termine, significato, nome dell'immagine).")
+                                 .arg(Archivio::percorsoLeggibile(TesmiMod::PercorsoArchivio),
+                                      colonne == 1 ? QStringLiteral("una sola colonna")
+                                                   : QStringLiteral("%1 colonne").arg(colonne)));
 
     Lista->Clear();
     mshGlossario->setCol(ColTermine);

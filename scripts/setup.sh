@@ -10,9 +10,11 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libicu-dev
-  mdbtools mdbtools-dev libglib2.0-dev
+  mdbtools mdbtools-dev libglib2.0-dev libseccomp-dev
   # pictures: libjpeg-turbo (its libjpeg API decodes; its TurboJPEG API writes the benchmarks' photographs)
   libjpeg62-turbo-dev libturbojpeg0-dev
+  # the sanitizer build and the fuzz target
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # fonts: Arial -> Liberation Sans (same metrics), MS Sans Serif -> DejaVu Sans, Comic Sans MS -> Comic Neue
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # the windows on an X display

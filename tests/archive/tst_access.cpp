@@ -413,6 +413,9 @@ private slots:
 
     void memoriaEsaurita()
     {
+#ifdef TESMI_SANITIZZATO
+        QSKIP("nella build con i sanitizer il lettore non ha un limite di memoria complessivo, solo per allocazione");
+#endif
         QTemporaryDir d;
         const QString file = d.filePath("ArchivioTesmi.mdb");
         QVERIFY(QFile::copy(Fixture, file));

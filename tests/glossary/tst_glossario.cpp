@@ -409,6 +409,9 @@ private slots:
         QTest::newRow("no glossary table") << schemaArchivio() + "DROP TABLE Tesmi_Glossario;" << QStringList{"Tesmi_Glossario"};
         QTest::newRow("two columns") << schemaArchivio() + "DROP TABLE Tesmi_Glossario; CREATE TABLE Tesmi_Glossario (Nome TEXT, Significato TEXT);"
                                      << QStringList{"Tesmi_Glossario", "tre"};
+        // One column, in the singular, and the archive named as this machine writes paths.
+        QTest::newRow("one column") << schemaArchivio() + "DROP TABLE Tesmi_Glossario; CREATE TABLE Tesmi_Glossario (Nome TEXT);"
+                                    << QStringList{"«Tesmi_Glossario»", "ha una sola colonna", "/ArchivioTesmi.mdb»"};
     }
     void archivioIlleggibile()
     {

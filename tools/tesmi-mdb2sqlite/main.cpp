@@ -1,302 +1,54 @@
 // tesmi-mdb2sqlite: converts an Access archive (Jet 3, Jet 4) into a SQLite database, written to a
 // file or, as a serialized image, to standard output. Read-only on the Access file.
 //
-//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--] archivio.mdb [uscita.sqlite | -]
+//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--] archivio.mdb [uscita.sqlite | -]
 //
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
 // their types. The last line written on standard error is the reason of a failure, in Italian.
+// Once the archive and the output are open the process is confined: see confino.h.
 
+#include "confino.h"
+#include "conversione.h"
 #include "cli/riga_comando.h"
 
-#include <glib.h>
-#include <mdbtools.h>
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <new>
-#include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+using namespace Conversione;
 
 namespace {
 
-constexpr int OffsetMask = 0x1fff;
-
-// Uso: the output cannot be written; a command line not understood ends with RigaComando::ErroreUso.
-enum Uscita { Riuscito = 0, Uso = 1, NonLeggibile = 2, Memoria = 3, Danneggiato = 4 };
-
-struct Errore : std::runtime_error
+bool scriviTutto(int fd, const unsigned char *dati, size_t n)
 {
-    int codice;
-    Errore(int c, const std::string &m) : std::runtime_error(m), codice(c) {}
-};
-
-std::string minuscolo(std::string s)
-{
-    for (char &c : s)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    while (n > 0) {
+        const ssize_t w = write(fd, dati, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            return false;
+        dati += w;
+        n -= size_t(w);
+    }
+    return true;
 }
 
-std::string virgolette(const std::string &nome)
+std::string cartellaDi(const std::string &file)
 {
-    std::string r = "\"";
-    for (char c : nome) {
-        if (c == '"')
-            r += '"';
-        r += c;
-    }
-    return r + '"';
-}
-
-int16_t int16(const unsigned char *p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
-int32_t int32(const unsigned char *p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
-int64_t int64(const unsigned char *p) { return int64_t(uint64_t(uint32_t(int32(p))) | uint64_t(uint32_t(int32(p + 4))) << 32); }
-
-// The whole content of a Memo or OLE field: inline, on one page, or chained over several pages.
-std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int dimensione, const std::string &tabella)
-{
-    if (dimensione < MDB_MEMO_OVERHEAD)
-        return {};
-    const unsigned char *p = mdb->pg_buf + inizio;
-    const uint32_t intestazione = uint32_t(int32(p));
-    const size_t lunghezza = intestazione & 0x3fffffff;
-    auto guasto = [&]() {
-        return Errore(Danneggiato, "il testo lungo della colonna «" + std::string(col->name) + "» della tabella «" + tabella
-                                       + "» è danneggiato");
-    };
-    std::string r;
-    if (intestazione & 0x80000000u) {
-        r.assign(reinterpret_cast<const char *>(p + MDB_MEMO_OVERHEAD), size_t(dimensione - MDB_MEMO_OVERHEAD));
-    } else if (intestazione & 0x40000000u) {
-        void *buf = nullptr;
-        int pos = 0;
-        size_t len = 0;
-        if (mdb_find_pg_row(mdb, int32(p + 4), &buf, &pos, &len) != 0)
-            throw guasto();
-        r.assign(static_cast<const char *>(buf) + pos, len);
-    } else if ((intestazione & 0xc0000000u) == 0) {
-        int32_t pagRiga = int32(p + 4);
-        // A chain that loops or runs long is cut at the declared length.
-        while (pagRiga != 0 && r.size() < lunghezza) {
-            void *buf = nullptr;
-            int pos = 0;
-            size_t len = 0;
-            if (mdb_find_pg_row(mdb, pagRiga, &buf, &pos, &len) != 0 || len < 4)
-                throw guasto();
-            const unsigned char *q = static_cast<const unsigned char *>(buf) + pos;
-            r.append(reinterpret_cast<const char *>(q + 4), len - 4);
-            pagRiga = int32(q);
-        }
-    } else {
-        throw guasto();
-    }
-    if (r.size() > lunghezza)
-        r.resize(lunghezza);
-    return r;
-}
-
-std::string testoUtf8(MdbHandle *mdb, const std::string &grezzo)
-{
-    if (grezzo.empty())
-        return {};
-    std::vector<char> dest(grezzo.size() * 3 + 16);
-    const int n = mdb_unicode2ascii(mdb, grezzo.data(), grezzo.size(), dest.data(), dest.size());
-    return std::string(dest.data(), size_t(std::max(n, 0)));
-}
-
-const char *tipoSql(int tipo)
-{
-    switch (tipo) {
-    case MDB_BOOL:
-    case MDB_BYTE:
-    case MDB_INT:
-    case MDB_LONGINT:
-    case MDB_COMPLEX:
-        return "INTEGER";
-    case MDB_FLOAT:
-    case MDB_DOUBLE:
-    case MDB_MONEY:
-    case MDB_NUMERIC:
-        return "REAL";
-    case MDB_OLE:
-    case MDB_BINARY:
-        return "BLOB";
-    default:
-        return "TEXT";
-    }
-}
-
-void sql(sqlite3 *db, const std::string &testo)
-{
-    char *msg = nullptr;
-    if (sqlite3_exec(db, testo.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
-        const std::string m = msg ? msg : "";
-        sqlite3_free(msg);
-        if (m.find("out of memory") != std::string::npos)
-            throw std::bad_alloc();
-        throw Errore(NonLeggibile, "errore interno nella conversione: " + m);
-    }
-}
-
-void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
-{
-    const std::string nome = voce->object_name;
-    MdbTableDef *tabella = mdb_read_table(voce);
-    if (!tabella)
-        throw Errore(Danneggiato, "la tabella «" + nome + "» non si può leggere: file danneggiato");
-    if (!mdb_read_columns(tabella)) {
-        mdb_free_tabledef(tabella);
-        throw Errore(Danneggiato, "le colonne della tabella «" + nome + "» non si possono leggere: file danneggiato");
-    }
-    const unsigned nColonne = tabella->num_cols;
-    if (nColonne == 0 || nColonne > MDB_MAX_COLS) {
-        mdb_free_tabledef(tabella);
-        throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
-    }
-    std::string crea = "CREATE TABLE " + virgolette(nome) + " (";
-    std::string inserisci = "INSERT INTO " + virgolette(nome) + " VALUES (";
-    for (unsigned i = 0; i < nColonne; ++i) {
-        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, i));
-        crea += (i ? ", " : "") + virgolette(col->name) + " " + tipoSql(col->col_type);
-        inserisci += i ? ", ?" : "?";
-    }
-    try {
-        sql(db, crea + ")");
-    } catch (const Errore &) {
-        // Two columns with one name, an empty name: the table's definition is damaged.
-        mdb_free_tabledef(tabella);
-        throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
-    }
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, (inserisci + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
-
-    std::vector<MdbField> campi(std::max<unsigned>(nColonne, 1) + MDB_MAX_COLS);
-    unsigned long righe = 0;
-    mdb_rewind_table(tabella);
-    while (mdb_fetch_row(tabella)) {
-        // The row just read is cracked again to read each field's own null flag and bytes: the
-        // library's bound text buffers alone would give "" for Null.
-        int inizio = 0;
-        size_t dimensione = 0;
-        if (mdb_find_row(mdb, int(tabella->cur_row) - 1, &inizio, &dimensione) != 0)
-            throw Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
-        inizio &= OffsetMask;
-        const int nCampi = mdb_crack_row(tabella, inizio, dimensione, campi.data());
-        if (nCampi < 0)
-            throw Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        for (unsigned i = 0; i < nColonne; ++i) {
-            const MdbField &f = campi[i];
-            if (f.colnum < 0 || unsigned(f.colnum) >= nColonne)
-                continue;
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, f.colnum));
-            const int par = f.colnum + 1;
-            if (col->col_type == MDB_BOOL) {
-                // A yes/no column keeps its value in the null flag.
-                sqlite3_bind_int(st, par, f.is_null ? 0 : -1);
-                continue;
-            }
-            if (f.is_null)
-                continue;   // left unbound: Null
-            if (f.start < 0 || f.siz < 0 || f.start + f.siz > int(mdb->fmt->pg_size))
-                throw Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
-                                              + "» è fuori dalla sua pagina: file danneggiato");
-            const unsigned char *p = mdb->pg_buf + f.start;
-            switch (col->col_type) {
-            case MDB_BYTE:
-                sqlite3_bind_int(st, par, p[0]);
-                break;
-            case MDB_INT:
-                sqlite3_bind_int(st, par, int16(p));
-                break;
-            case MDB_LONGINT:
-            case MDB_COMPLEX:
-                sqlite3_bind_int(st, par, int32(p));
-                break;
-            case MDB_FLOAT: {
-                float v;
-                std::memcpy(&v, p, 4);
-                sqlite3_bind_double(st, par, double(v));
-                break;
-            }
-            case MDB_DOUBLE: {
-                double v;
-                std::memcpy(&v, p, 8);
-                sqlite3_bind_double(st, par, v);
-                break;
-            }
-            case MDB_MONEY:
-                sqlite3_bind_double(st, par, double(int64(p)) / 10000.0);
-                break;
-            case MDB_NUMERIC: {
-                char *t = mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec);
-                sqlite3_bind_double(st, par, t ? std::strtod(t, nullptr) : 0.0);
-                g_free(t);
-                break;
-            }
-            case MDB_DATETIME: {
-                double v;
-                std::memcpy(&v, p, 8);
-                struct tm t {};
-                mdb_date_to_tm(v, &t);
-                char testo[64];
-                std::snprintf(testo, sizeof testo, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                              t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-                sqlite3_bind_text(st, par, testo, -1, SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_TEXT: {
-                const std::string t = testoUtf8(mdb, std::string(reinterpret_cast<const char *>(p), size_t(f.siz)));
-                sqlite3_bind_text(st, par, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_MEMO: {
-                const std::string t = testoUtf8(mdb, valoreLungo(mdb, col, f.start, f.siz, nome));
-                sqlite3_bind_text(st, par, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_OLE: {
-                const std::string b = valoreLungo(mdb, col, f.start, f.siz, nome);
-                sqlite3_bind_blob(st, par, b.data(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_REPID: {
-                char *t = mdb_uuid_to_string(mdb->pg_buf, f.start);
-                sqlite3_bind_text(st, par, t ? t : "", -1, SQLITE_TRANSIENT);
-                g_free(t);
-                break;
-            }
-            default:
-                sqlite3_bind_blob(st, par, p, f.siz, SQLITE_TRANSIENT);
-            }
-        }
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_NOMEM)
-            throw std::bad_alloc();
-        if (rc != SQLITE_DONE)
-            throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
-        ++righe;
-    }
-    sqlite3_finalize(st);
-    // A truncated or damaged file ends the scan early without a word: the table's own row count tells.
-    if (righe != tabella->num_rows) {
-        const std::string msg = "la tabella «" + nome + "» dichiara " + std::to_string(tabella->num_rows)
-            + " righe ma se ne leggono " + std::to_string(righe) + ": il file è danneggiato o incompleto";
-        mdb_free_tabledef(tabella);
-        throw Errore(Danneggiato, msg);
-    }
-    mdb_free_tabledef(tabella);
+    const size_t i = file.rfind('/');
+    return i == std::string::npos ? std::string(".") : i == 0 ? std::string("/") : file.substr(0, i);
 }
 
 } // namespace
@@ -311,7 +63,11 @@ int main(int argc, char **argv)
     const QCommandLineOption opzioneTabelle(QStringLiteral("tabelle"),
                                             QStringLiteral("Converte solo le tabelle elencate (separate da virgole)."),
                                             QStringLiteral("T1,T2,..."));
+    const QCommandLineOption opzioneMemoria(QStringLiteral("memoria"),
+                                            QStringLiteral("Memoria massima, in byte, per il database convertito."),
+                                            QStringLiteral("BYTE"));
     riga.aggiungiOpzione(opzioneTabelle);
+    riga.aggiungiOpzione(opzioneMemoria);
     riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
     riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
                            QStringLiteral("[uscita.sqlite | -]"));
@@ -325,6 +81,15 @@ int main(int argc, char **argv)
     for (const QString &t : riga.parser().values(opzioneTabelle))
         for (const QString &nome : t.split(QLatin1Char(','), Qt::SkipEmptyParts))
             tabelleVolute.push_back(minuscolo(nome.toStdString()));
+    long long memoria = 0;
+    if (riga.parser().isSet(opzioneMemoria)) {
+        bool ok = false;
+        memoria = riga.parser().value(opzioneMemoria).toLongLong(&ok);
+        if (!ok || memoria <= 0) {
+            std::fprintf(stderr, "--memoria vuole un numero di byte maggiore di zero\n");
+            return RigaComando::ErroreUso;
+        }
+    }
     std::vector<std::string> argomenti;
     for (const QString &a : riga.argomenti())
         argomenti.push_back(a.toLocal8Bit().toStdString());
@@ -334,77 +99,79 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "l'immagine del database non si scrive su un terminale: indicare un file di uscita\n");
         return RigaComando::ErroreUso;
     }
+    // The image gets a descriptor of its own, and standard output becomes standard error: whatever
+    // the Access library prints about a damaged file can no longer land inside the image.
+    int immagineFd = -1;
+    if (uscita == "-") {
+        immagineFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        if (immagineFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+            std::fprintf(stderr, "lo standard output non si può preparare\n");
+            return RigaComando::ErroreUso;
+        }
+    }
     // UTF-8 whatever the caller's environment says.
     setenv("MDBICONV", "UTF-8", 1);
+    if (memoria > 0)
+        sqlite3_hard_heap_limit64(memoria);
 
     MdbHandle *mdb = nullptr;
     sqlite3 *db = nullptr;
+    auto chiudi = [&]() {
+        if (db)
+            sqlite3_close(db);
+        if (mdb)
+            mdb_close(mdb);
+        db = nullptr;
+        mdb = nullptr;
+    };
     try {
         struct stat st {};
         if (stat(ingresso.c_str(), &st) != 0)
             throw Errore(NonLeggibile, "il file «" + ingresso + "» non esiste");
         if (S_ISDIR(st.st_mode))
             throw Errore(NonLeggibile, "«" + ingresso + "» è una cartella, non un archivio");
+        if (!S_ISREG(st.st_mode))
+            throw Errore(NonLeggibile, "«" + ingresso + "» non è un file ordinario");
         mdb = mdb_open(ingresso.c_str(), MDB_NOFLAGS);
         if (!mdb)
             throw Errore(NonLeggibile, "il file «" + ingresso + "» non è un archivio Access leggibile");
-        if (mdb->fmt->pg_size == 0 || st.st_size % mdb->fmt->pg_size != 0)
-            throw Errore(Danneggiato, "il file è incompleto (troncato): la sua lunghezza non è un numero intero di pagine");
-        if (!mdb_read_catalog(mdb, MDB_TABLE))
-            throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
-
         if (sqlite3_open(":memory:", &db) != SQLITE_OK)
             throw std::bad_alloc();
-        sql(db, "BEGIN");
-        // The first page is written even when none of the wanted tables is there, so the image is
-        // a valid (empty) database and the program names the missing table itself.
-        sql(db, "PRAGMA user_version = 1");
-        unsigned tabelleUtente = 0;
-        for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-            auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-            if (voce->object_type != MDB_TABLE || !mdb_is_user_table(voce))
-                continue;
-            ++tabelleUtente;
-            if (!tabelleVolute.empty()
-                && std::find(tabelleVolute.begin(), tabelleVolute.end(), minuscolo(voce->object_name)) == tabelleVolute.end())
-                continue;
-            convertiTabella(mdb, voce, db);
+        if (uscita != "-") {
+            struct stat su {};
+            if (stat(uscita.c_str(), &su) == 0 && su.st_dev == st.st_dev && su.st_ino == st.st_ino)
+                throw Errore(Uso, "il file di uscita è l'archivio stesso");
+            immagineFd = open(uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (immagineFd < 0)
+                throw Errore(Uso, "il file di uscita «" + uscita + "» non si può scrivere");
         }
-        sql(db, "COMMIT");
-        if (tabelleUtente == 0)
-            throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");
+
+        // SQLite seeds its generator from /dev/urandom on first use: seed it while files may still be opened.
+        unsigned char seme;
+        sqlite3_randomness(1, &seme);
+        Confino::applica();
+        if (!Confino::provaAttoVietato(cartellaDi(ingresso).c_str()))
+            return ConfinoMancato;
+
+        verificaApertura(mdb, st.st_size);
+        converti(mdb, db, tabelleVolute);
 
         sqlite3_int64 dimensione = 0;
         unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
         if (!immagine)
             throw std::bad_alloc();
-        FILE *f = stdout;
-        if (uscita != "-") {
-            struct stat su {};
-            if (stat(uscita.c_str(), &su) == 0 && su.st_dev == st.st_dev && su.st_ino == st.st_ino)
-                throw Errore(Uso, "il file di uscita è l'archivio stesso");
-            f = std::fopen(uscita.c_str(), "wb");
-            if (!f)
-                throw Errore(Uso, "il file di uscita «" + uscita + "» non si può scrivere");
-        }
-        const bool scritto = std::fwrite(immagine, 1, size_t(dimensione), f) == size_t(dimensione) && std::fflush(f) == 0;
+        const bool scritto = scriviTutto(immagineFd, immagine, size_t(dimensione));
         sqlite3_free(immagine);
-        if (f != stdout)
-            std::fclose(f);
         if (!scritto)
             throw Errore(Uso, "la scrittura del risultato non è riuscita");
     } catch (const Errore &e) {
         std::fprintf(stderr, "%s\n", e.what());
-        if (db)
-            sqlite3_close(db);
-        if (mdb)
-            mdb_close(mdb);
+        chiudi();
         return e.codice;
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "memoria insufficiente per leggere l'archivio\n");
         return Memoria;
     }
-    sqlite3_close(db);
-    mdb_close(mdb);
+    chiudi();
     return Riuscito;
 }

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 int main(int argc, char **argv)
 {
@@ -25,7 +27,16 @@ int main(int argc, char **argv)
         return *fine;
     const QStringList argomenti = riga.argomenti();
     const QString base = argomenti.isEmpty() ? QDir::currentPath() : argomenti.first();
-    const EsitoVerifica e = verificaCartella(base);
+    EsitoVerifica e;
+    try {
+        e = verificaCartella(base);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "Memoria insufficiente per controllare la cartella.\n");
+        return 2;
+    } catch (const std::exception &) {
+        std::fprintf(stderr, "Errore imprevisto: il controllo della cartella si è interrotto.\n");
+        return 2;
+    }
     auto scrivi = [](FILE *f, const QString &testo) { std::fprintf(f, "%s\n", testo.toUtf8().constData()); };
     if (!e.cartellaLeggibile) {
         for (const QString &p : e.problemi)

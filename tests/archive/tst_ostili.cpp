@@ -1,0 +1,384 @@
+// Hostile input to the archive layer, one table per kind: archive contents, the archive's place in
+// the file system, key texts bound into the queries, and path texts. Each row asserts what the
+// user gets (an Italian message that says what is wrong, or the data) and that the folder is left
+// as it was. A row that could block runs under a watchdog.
+
+#include "archive/archivio.h"
+#include "archive/errore_archivio.h"
+#include "archive/percorsi.h"
+#include "archive/query.h"
+#include "supporto/archivio_prova.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+const QString Fixture = QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb");
+const QString NomeArchivio = QStringLiteral("ArchivioTesmi.mdb");
+
+// The opening's message ("" when it opened), with a watchdog: a call still blocked after the time
+// given fails the whole run at once, since the blocked thread cannot be taken back.
+QString messaggioApertura(const QString &file, int secondi = 30)
+{
+    Archivio::dimenticaCache();
+    auto esito = std::async(std::launch::async, [file]() -> QString {
+        try {
+            Archivio::apri(file);
+        } catch (const ErroreArchivio &e) {
+            return e.messaggio();
+        }
+        return {};
+    });
+    if (esito.wait_for(std::chrono::seconds(secondi)) != std::future_status::ready)
+        qFatal("l'apertura di %s non ha risposto in %d secondi", qPrintable(file), secondi);
+    return esito.get();
+}
+
+// Names, sizes, kinds and content hashes of everything in the folder, links not followed.
+QStringList istantanea(const QString &cartella)
+{
+    QStringList r;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        struct stat st {};
+        lstat(QFile::encodeName(p).constData(), &st);
+        QString riga = p + QLatin1Char('|') + QString::number(st.st_mode) + QLatin1Char('|')
+            + QString::number(qint64(st.st_size)) + QLatin1Char('|') + QString::number(qint64(st.st_mtim.tv_sec));
+        if (S_ISREG(st.st_mode) && st.st_size < (qint64(64) << 20)) {
+            QFile f(p);
+            if (f.open(QIODevice::ReadOnly))
+                riga += QLatin1Char('|') + QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Md5).toHex());
+        }
+        r << riga;
+    }
+    r.sort();
+    return r;
+}
+
+QByteArray contenuto(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool scrivi(const QString &file, const QByteArray &dati)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size();
+}
+
+// A SQLite file from statements run one by one, outside a transaction (a text encoding is set
+// only before the first table).
+bool scriviSQLite(const QString &file, const QString &script)
+{
+    QFile::remove(file);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK)
+        return false;
+    char *msg = nullptr;
+    const int rc = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK)
+        qWarning("script: %s", msg);
+    sqlite3_free(msg);
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+// Words of the English reasons the libraries and the system give: none may reach the user.
+const QRegularExpression Inglese(QStringLiteral("\\b(denied|such|file is|not a database|malformed|error|"
+                                                "columns but|values were supplied|encoding|no such)\\b"),
+                                 QRegularExpression::CaseInsensitiveOption);
+
+} // namespace
+
+class TestOstili : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the archive's bytes are. `prepara` writes the archive into the folder; the message
+    // must contain every one of `attese` (an empty list: the archive opens and reads).
+    void contenutoArchivio_data()
+    {
+        QTest::addColumn<std::function<bool(const QString &)>>("prepara");
+        QTest::addColumn<QStringList>("attese");
+        QTest::addColumn<QByteArray>("ambiente");
+        QTest::addColumn<int>("termini");   // glossary rows when it opens
+
+        const QString schema = schemaArchivio();
+        QTest::newRow("vuoto") << std::function<bool(const QString &)>([](const QString &f) { return scrivi(f, {}); })
+                               << QStringList{"è vuoto (0 byte)"} << QByteArray() << 0;
+        QTest::newRow("né Access né SQLite")
+            << std::function<bool(const QString &)>([](const QString &f) { return scrivi(f, QByteArray(4096, 'x')); })
+            << QStringList{"non è un archivio leggibile"} << QByteArray() << 0;
+        QTest::newRow("SQLite troncato a metà pagina")
+            << std::function<bool(const QString &)>([schema](const QString &f) {
+                   return scriviSQLite(f + ".intero", schema) && scrivi(f, contenuto(f + ".intero").left(1500))
+                       && QFile::remove(f + ".intero");
+               })
+            << QStringList{"non si può leggere", "danneggiato"} << QByteArray() << 0;
+        QTest::newRow("SQLite con le pagine azzerate")
+            << std::function<bool(const QString &)>([schema](const QString &f) {
+                   if (!scriviSQLite(f + ".intero", schema))
+                       return false;
+                   QByteArray d = contenuto(f + ".intero");
+                   d.replace(100, d.size() - 100, QByteArray(d.size() - 100, '\xff'));
+                   return scrivi(f, d) && QFile::remove(f + ".intero");
+               })
+            << QStringList{"«", "danneggiato"} << QByteArray() << 0;
+        // A valid SQLite archive is read whatever its text encoding and whatever its columns are.
+        QTest::newRow("SQLite in UTF-16")
+            << std::function<bool(const QString &)>([schema](const QString &f) {
+                   return scriviSQLite(f, "PRAGMA encoding = 'UTF-16le';" + schema
+                                              + ";INSERT INTO Tesmi_Glossario VALUES ('Àcero', 'albero', '')");
+               })
+            << QStringList{} << QByteArray() << 1;
+        QTest::newRow("SQLite con una colonna generata")
+            << std::function<bool(const QString &)>([schema](const QString &f) {
+                   QString s = schema;
+                   s.replace("Significato TEXT, Foto TEXT);", "Significato TEXT, Foto TEXT, Lunghezza INTEGER GENERATED ALWAYS AS (length(Nome)) VIRTUAL);");
+                   return scriviSQLite(f, s + ";INSERT INTO Tesmi_Glossario (Nome, Significato, Foto) VALUES ('Àcero', 'albero', '')");
+               })
+            << QStringList{} << QByteArray() << 1;
+        // The Access library prints debugging text on standard output when asked to by its
+        // variable: it must not end up inside the converted database.
+        QTest::newRow("Access con la libreria che scrive sull'uscita")
+            << std::function<bool(const QString &)>([](const QString &f) { return QFile::copy(Fixture, f); })
+            << QStringList{} << QByteArray("debug_row:debug_ole:debug_props") << 40;
+        QTest::newRow("Access con una pagina di troppo poco")
+            << std::function<bool(const QString &)>([](const QString &f) {
+                   return scrivi(f, contenuto(Fixture).chopped(100));
+               })
+            << QStringList{"incompleto"} << QByteArray() << 0;
+    }
+    void contenutoArchivio()
+    {
+        QFETCH(std::function<bool(const QString &)>, prepara);
+        QFETCH(QStringList, attese);
+        QFETCH(QByteArray, ambiente);
+        QFETCH(int, termini);
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(prepara(file));
+        const QStringList prima = istantanea(d.path());
+        const QByteArray vecchio = qgetenv("MDBOPTS");
+        if (!ambiente.isEmpty())
+            qputenv("MDBOPTS", ambiente);
+        const QString m = messaggioApertura(file);
+        if (!ambiente.isEmpty() && vecchio.isNull())
+            qunsetenv("MDBOPTS");
+        else if (!ambiente.isEmpty())
+            qputenv("MDBOPTS", vecchio);
+        for (const QString &a : attese)
+            QVERIFY2(m.contains(a), qPrintable(m));
+        QVERIFY2(attese.isEmpty() == m.isEmpty(), qPrintable(m));
+        QVERIFY2(!m.contains(Inglese), qPrintable(m));
+        if (m.isEmpty()) {
+            // Read whole: the glossary's terms, the accented one among them.
+            const auto a = Archivio::apri(file);
+            const Recordset r = a->esegui(QString::fromUtf8(Query::Glossario));
+            QCOMPARE(r.RecordCount(), termini);
+            QStringList nomi;
+            for (int i = 0; i < r.RecordCount(); ++i)
+                nomi << r.valore(i, 0).toString();
+            QVERIFY2(nomi.contains(QStringLiteral("Àcero")) || nomi.contains(QStringLiteral("Écotipo")),
+                     qPrintable(nomi.join(',')));
+        } else {
+            QVERIFY2(m.contains(NomeArchivio), qPrintable(m));
+        }
+        QCOMPARE(istantanea(d.path()), prima);
+    }
+
+    // The Access reader, once the archive is open, may do nothing but read it and write its
+    // result: each forbidden act ends it, and the user reads the usual message. With no act tried
+    // the same confined reader reads the archive.
+    void lettoreConfinato_data()
+    {
+        QTest::addColumn<QByteArray>("atto");
+        QTest::newRow("nessuno") << QByteArray();
+        QTest::newRow("aprire un altro file") << QByteArray("file");
+        QTest::newRow("creare un file") << QByteArray("crea");
+        QTest::newRow("aprire un socket di rete") << QByteArray("rete");
+        QTest::newRow("avviare un processo") << QByteArray("processo");
+    }
+    void lettoreConfinato()
+    {
+        QFETCH(QByteArray, atto);
+        QFile stato(QStringLiteral("/proc/self/status"));
+        QVERIFY(stato.open(QIODevice::ReadOnly));
+        if (!stato.readAll().contains("Seccomp:"))
+            QSKIP("il kernel non ha seccomp: il lettore gira senza confinamento");
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(QFile::copy(Fixture, file));
+        const QStringList prima = istantanea(d.path());
+        qputenv("TESMI_PROVA_CONFINO", atto);
+        const QString m = messaggioApertura(file);
+        qunsetenv("TESMI_PROVA_CONFINO");
+        if (atto.isEmpty())
+            QVERIFY2(m.isEmpty(), qPrintable(m));
+        else
+            QVERIFY2(m.contains("terminato in modo anomalo") && m.contains(file), qPrintable(m));
+        QCOMPARE(istantanea(d.path()), prima);
+    }
+
+    // A file on which the Access library itself runs without end (found by fuzzing): the reader
+    // is stopped at its time limit.
+    void libreriaSenzaFine()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/jet3/libmdb-catalogo-senza-fine.mdb"), file));
+        const QString lettore = Archivio::lettoreAccess();
+        Archivio::impostaLettoreAccess(lettore, 2000);
+        const QString m = messaggioApertura(file);
+        Archivio::impostaLettoreAccess(lettore);
+        QVERIFY2(m.contains("tempo massimo") && m.contains(file), qPrintable(m));
+    }
+
+    // What stands in the archive's place. Nothing here may be opened in a way that blocks, and
+    // nothing may be read whole when it is larger than any archive can be.
+    void postoDellArchivio_data()
+    {
+        QTest::addColumn<std::function<bool(const QString &)>>("prepara");
+        QTest::addColumn<QStringList>("attese");
+
+        auto riga = [](const char *nome, std::function<bool(const QString &)> f, QStringList attese) {
+            QTest::newRow(nome) << f << attese;
+        };
+        riga("coda FIFO", [](const QString &f) { return mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
+             {"non è un file ordinario", "coda FIFO"});
+        riga("dispositivo che non finisce mai",
+             [](const QString &f) { return QFile::link(QStringLiteral("/dev/zero"), f); },
+             {"non è un file ordinario", "dispositivo"});
+        riga("collegamento a un file che non c'è",
+             [](const QString &f) { return QFile::link(QFileInfo(f).path() + "/manca.mdb", f); },
+             {"collegamento", "non esiste"});
+        riga("collegamento in un ciclo", [](const QString &f) {
+            const QString altro = QFileInfo(f).path() + "/altro.mdb";
+            return QFile::link(f, altro) && QFile::link(altro, f);
+        }, {"collegamento", "ciclo"});
+        riga("cartella", [](const QString &f) { return QDir().mkdir(f); }, {"c'è una cartella"});
+        // Sparse: no disk is used, yet the size is what the program sees.
+        riga("SQLite di 40 GB", [](const QString &f) {
+            return scriviSQLite(f, schemaArchivio()) && truncate(QFile::encodeName(f).constData(), qint64(40) << 30) == 0;
+        }, {"troppo grande", "2048 MB"});
+        riga("Access di 3 GB", [](const QString &f) {
+            return QFile::copy(Fixture, f) && truncate(QFile::encodeName(f).constData(), qint64(3) << 30) == 0;
+        }, {"troppo grande"});
+        riga("senza permesso di lettura", [](const QString &f) {
+            return scriviSQLite(f, schemaArchivio()) && QFile::setPermissions(f, QFile::WriteOwner);
+        }, {"non si può aprire", "permessi"});
+    }
+    void postoDellArchivio()
+    {
+        QFETCH(std::function<bool(const QString &)>, prepara);
+        QFETCH(QStringList, attese);
+        if (QByteArray(QTest::currentDataTag()).startsWith("senza permesso") && geteuid() == 0)
+            QSKIP("l'amministratore legge ogni file: il permesso negato non si riproduce");
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(prepara(file));
+        const QStringList prima = istantanea(d.path());
+        // Both ways the windows name the archive: the path as the system writes it and the path
+        // text with backslashes.
+        for (const QString &nome : {file, QString(d.path() + "\\" + NomeArchivio)}) {
+            const QString m = messaggioApertura(nome);
+            for (const QString &a : attese)
+                QVERIFY2(m.contains(a), qPrintable(m));
+            QVERIFY2(m.contains(file) && !m.contains('\\'), qPrintable(m));
+            QVERIFY2(!m.contains(Inglese), qPrintable(m));
+        }
+        QCOMPARE(istantanea(d.path()), prima);
+    }
+
+    // Key texts as the windows bind them: whatever the text, it is a value, never a statement.
+    void testiDelleChiavi_data()
+    {
+        QTest::addColumn<QString>("chiave");
+        QTest::newRow("apice e comando") << QStringLiteral("x'; DROP TABLE Tesmi_Specie; --");
+        QTest::newRow("caratteri jolly") << QStringLiteral("%");
+        QTest::newRow("carattere nullo") << QString::fromUtf16(u"Acer\0campestre", 14);
+        QTest::newRow("surrogato spaiato") << QString(QChar(0xd800)) + QStringLiteral("Acer");
+        QTest::newRow("un milione di caratteri") << QString(1 << 20, QLatin1Char('a'));
+        QTest::newRow("vuota") << QString(QLatin1String(""));
+        QTest::newRow("Null") << QString();
+    }
+    void testiDelleChiavi()
+    {
+        QFETCH(QString, chiave);
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + ";INSERT INTO Tesmi_Specie (ListaGeneri, ListaSpecie) "
+                                                              "VALUES ('Acer campestre', 'campestre Acer')"));
+        const QStringList prima = istantanea(d.path());
+        Archivio::dimenticaCache();
+        const auto a = Archivio::apri(file);
+        const QueryConValore q = Query::SpeciePerListaGeneri;
+        const QString sql = QString::fromUtf8(q.prefisso) + QLatin1Char('?') + QString::fromUtf8(q.suffisso);
+        QCOMPARE(a->esegui(sql, chiave).RecordCount(), 0);
+        QCOMPARE(a->esegui(sql, QStringLiteral("Acer campestre")).RecordCount(), 1);
+        QCOMPARE(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount(), 1);
+        QCOMPARE(istantanea(d.path()), prima);
+    }
+
+    // Picture and archive names read from the archive: never a file outside the folder, and one
+    // answer among names that differ only in letter case.
+    void testiDeiPercorsi_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("atteso");   // relative to the folder; "" for none
+        QTest::newRow("risale oltre la cartella") << "..\\fuori.jpg" << "";
+        QTest::newRow("risale dopo essere sceso") << "Foto\\..\\..\\fuori.jpg" << "";
+        QTest::newRow("lettera di unità") << "C:\\fuori.jpg" << "";
+        QTest::newRow("lettera di unità dopo un separatore") << "Foto\\C:fuori.jpg" << "";
+        QTest::newRow("percorso assoluto resta nella cartella") << "/fuori.jpg" << "";
+        QTest::newRow("percorso di rete") << "\\\\server\\condivisa\\a.jpg" << "";
+        QTest::newRow("carattere nullo") << QString::fromUtf16(u"a.jpg\0.txt", 10) << "";
+        QTest::newRow("nome lunghissimo") << QString(5000, QLatin1Char('a')) + ".jpg" << "";
+        QTest::newRow("vuoto") << "" << "";
+        QTest::newRow("solo separatori") << "\\\\\\" << "";
+        // Several names differ only in case: the first in name order, capitals first, on every run.
+        QTest::newRow("maiuscole e minuscole") << "A.JPG" << "A.jpg";
+        QTest::newRow("nome esatto prima di tutto") << "a.jpg" << "a.jpg";
+        QTest::newRow("sottocartella per lettera") << "foto\\X.JPG" << "Foto/x.jpg";
+    }
+    void testiDeiPercorsi()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, atteso);
+        QTemporaryDir radice;
+        const QString cartella = radice.filePath("cartella");
+        QVERIFY(QDir().mkpath(cartella + "/Foto"));
+        for (const char *f : {"a.jpg", "A.jpg", "a.JPG", "Foto/x.jpg"})
+            QVERIFY(scrivi(cartella + "/" + f, "x"));
+        QVERIFY(scrivi(radice.filePath("fuori.jpg"), "x"));
+        Percorsi::dimenticaElenchi();
+        const std::optional<QString> r = Percorsi::risolvi(cartella, nome);
+        if (atteso.isEmpty()) {
+            QVERIFY2(!r, qPrintable(r.value_or(QString())));
+        } else {
+            QVERIFY(r);
+            QCOMPARE(QDir::cleanPath(*r), QDir::cleanPath(cartella + "/" + atteso));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestOstili)
+#include "tst_ostili.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+// The Access reader's conversion, apart from its command line: the program's reader and the
+// fuzz target link the same code.
+
+#include <glib.h>
+#include <mdbtools.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace Conversione {
+
+// The reader's exit codes; the program shows the message that goes with them.
+enum Uscita { Riuscito = 0, Uso = 1, NonLeggibile = 2, Memoria = 3, Danneggiato = 4, ConfinoMancato = 5 };
+
+struct Errore : std::runtime_error
+{
+    int codice;
+    Errore(int c, const std::string &m) : std::runtime_error(m), codice(c) {}
+};
+
+std::string minuscolo(std::string s);
+
+// Checks an opened archive's page size against the file's length and reads its list of tables.
+void verificaApertura(MdbHandle *mdb, long long dimensioneFile);
+
+// Copies the user tables of `mdb` (only those named in `volute`, lower-case, when it is not empty)
+// into `db`, one transaction. Throws Errore with an Italian reason, or std::bad_alloc.
+void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute);
+
+} // namespace Conversione
