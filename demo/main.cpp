@@ -33,11 +33,13 @@ int main(int argc, char **argv)
 
     QStringList argomenti = app.arguments().mid(1);
     const bool grande = argomenti.removeAll(QStringLiteral("--grande")) > 0;
+    const bool fotografiche = argomenti.removeAll(QStringLiteral("--fotografiche")) > 0;
     if (argomenti.size() != 1 || argomenti.first().startsWith(u'-')) {
-        err << "Uso: tesmi-demo [--grande] <cartella>\n"
+        err << "Uso: tesmi-demo [--grande] [--fotografiche] <cartella>\n"
                "Scrive nella cartella la base dimostrativa (archivio e immagini); con --grande la base\n"
-               "di prova in scala massima per i benchmark. La cartella dev'essere nuova, vuota o già\n"
-               "scritta da tesmi-demo.\n";
+               "di prova in scala massima per i benchmark; con --fotografiche le fotografie delle specie\n"
+               "come le scrive una fotocamera (grana fine, una su due con la miniatura EXIF). La cartella\n"
+               "dev'essere nuova, vuota o già scritta da tesmi-demo.\n";
         return 2;
     }
     const QString cartella = argomenti.first();
@@ -55,7 +57,9 @@ int main(int argc, char **argv)
         err << "tesmi-demo: " << e << '\n';
         return 1;
     }
-    const Uscita u = grande ? pianoGrande(contenuto) : pianoDemo(contenuto);
+    Uscita u = grande ? pianoGrande(contenuto) : pianoDemo(contenuto);
+    if (fotografiche)
+        rendiFotografiche(u);
     if (const QString e = scrivi(cartella, u); !e.isEmpty()) {
         err << "tesmi-demo: " << e << '\n';
         return 1;
