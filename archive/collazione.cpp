@@ -72,7 +72,7 @@ void preparaRanghi(Contesto &c)
     // Case variants may share a place only if they share a primary weight; an ignorable character
     // would equal the empty text.
     UErrorCode ec = U_ZERO_ERROR;
-    UCollator *primario = ucol_safeClone(c.collatore, nullptr, nullptr, &ec);
+    UCollator *primario = ucol_open("it_IT", &ec);
     if (U_FAILURE(ec) || !primario)
         return;
     ucol_setStrength(primario, UCOL_PRIMARY);
