@@ -65,15 +65,29 @@ void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &cen
     p.restore();
 }
 
+void icona(QPainter &p)
+{
+    p.setBrush(Colori::crema);
+    p.setPen(QPen(Colori::verdeScuro, 1.5));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    foglia(p, QRectF(4, 6, 14, 22), Colori::verdeFoglia);
+    fiore(p, QRectF(13, 3, 17, 17), Colori::petalo, Colori::oro);
+}
+
 QPixmap iconaFinestra()
 {
-    return disegna(QSize(32, 32), [](QPainter &p) {
-        p.setBrush(Colori::crema);
-        p.setPen(QPen(Colori::verdeScuro, 1.5));
-        p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-        foglia(p, QRectF(4, 6, 14, 22), Colori::verdeFoglia);
-        fiore(p, QRectF(13, 3, 17, 17), Colori::petalo, Colori::oro);
-    });
+    return disegna(QSize(32, 32), icona);
+}
+
+QImage iconaProgramma(int lato)
+{
+    QImage im(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    im.fill(Qt::transparent);
+    QPainter p(&im);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lato / 32.0, lato / 32.0);
+    icona(p);
+    return im;
 }
 
 QPixmap immagineEsci()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <functional>
@@ -30,7 +31,9 @@ void foglia(QPainter &p, const QRectF &r, const QColor &colore);
 // A five-petalled flower centred in the rectangle.
 void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &centro);
 
+void icona(QPainter &p);      // the program's icon, drawn on a 32 x 32 square
 QPixmap iconaFinestra();      // 32 x 32
+QImage iconaProgramma(int lato);  // the same at any size, for the desktop's icon theme
 QPixmap immagineEsci();       // 32 x 32, the "Exit" buttons
 QPixmap immagineMenu();       // 32 x 32, the "Menu" buttons
 

@@ -1,14 +1,33 @@
+#include "cartella_base.h"
 #include "menu.h"
+#include "riga_comando.h"
 #include "sezioni.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    RigaComando riga(QStringLiteral("tesmi"),
+                     QStringLiteral("Tesmi: atlante delle piante, lezioni di morfologia e glossario botanico.\n"
+                                    "Legge l'archivio e le immagini della cartella indicata (di norma quella corrente)\n"
+                                    "e non vi scrive nulla."),
+                     QStringLiteral("[cartella]"));
+    riga.aggiungiArgomento(QStringLiteral("cartella"),
+                           QStringLiteral("La cartella con ArchivioTesmi.mdb e le cartelle delle immagini."),
+                           QStringLiteral("[cartella]"));
+    if (const auto fine = riga.esamina(argc, argv, 0, 1))
+        return *fine;
+    // Entered before anything else runs, so every path the program forms starts from it.
+    const QString problema = riga.argomenti().isEmpty() ? QString() : CartellaBase::entra(riga.argomenti().constFirst());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmi"));
+    QApplication::setApplicationVersion(RigaComando::versione());
+    QGuiApplication::setDesktopFileName(QStringLiteral(TESMI_ID_APPLICAZIONE));
 
     registraFinestre();
     Finestre::mostra(QStringLiteral("Menu"));
+    QTimer::singleShot(0, &app, [problema] { CartellaBase::proponi(problema); });
     return app.exec();
 }

@@ -149,10 +149,10 @@ QString eseguibileLettore()
     const QString accanto = QDir(cartella).filePath(nome);
     if (QFileInfo(accanto).isExecutable())
         return accanto;
-#ifdef TESMI_MDB2SQLITE
-    if (QFileInfo(QStringLiteral(TESMI_MDB2SQLITE)).isExecutable())
-        return QStringLiteral(TESMI_MDB2SQLITE);
-#endif
+    const QString installato =
+        QDir::cleanPath(QDir(cartella).filePath(QStringLiteral(TESMI_LETTORE_INSTALLATO "/") + nome));
+    if (QFileInfo(installato).isExecutable())
+        return installato;
     return accanto;
 }
 

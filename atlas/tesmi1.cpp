@@ -115,15 +115,16 @@ int contaColonne(Griglia &griglia, const QString &tabella)
     }
 }
 
-// The start-up's check that a grid carries a column. The grid procedures never look at column 0,
-// yet archives keep the species key first in Tesmi_Specie: a column that is there counts as
-// there, wherever it stands. A column missing everywhere ends the program through the procedure,
-// after its message; false then.
-bool colonnaPresente(const QString &intestazione, Griglia &griglia, int ultimaColonna)
+// The start-up's check that the species grid carries its key. The grid procedures never look at
+// column 0, yet archives keep the species key first in Tesmi_Specie, and nothing reads that grid
+// by the key's position: there it counts as there. A column missing everywhere ends the program
+// through the procedure, after its message; false then.
+bool chiaveSpeciePresente(Griglia &griglia, int ultimaColonna)
 {
-    if (griglia.Cols() > 0 && griglia.TextMatrix(0, 0) == intestazione)
+    const QString chiave = QStringLiteral("ListaGeneri");
+    if (griglia.Cols() > 0 && griglia.TextMatrix(0, 0) == chiave)
         return true;
-    return ProcedureMFG::TrovaColonna(intestazione, griglia, ultimaColonna) >= 0;
+    return ProcedureMFG::TrovaColonna(chiave, griglia, ultimaColonna) >= 0;
 }
 
 } // namespace
@@ -556,11 +557,12 @@ void Tesmi1::Form_Load()
     adoSAFotoTesmi->setRecordSource(QString::fromUtf8(Query::Foto));
     adoSAFotoTesmi->Refresh();
 
-    // 9. The photo grid must carry the species columns; a missing one ends the program.
+    // 9. The photo grid must carry the species columns where the grid procedures look, from column
+    // 1 on: the photo list and the thumbnails find their key there. A missing one ends the program.
     TesmiMod::num_col_ListaFoto = contaColonne(*mshListaFoto, QStringLiteral("Tesmi_Foto"));
-    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshListaFoto, TesmiMod::num_col_ListaFoto))
+    if (ProcedureMFG::TrovaColonna(QStringLiteral("ListaGeneri"), *mshListaFoto, TesmiMod::num_col_ListaFoto) < 0)
         return;
-    if (!colonnaPresente(QStringLiteral("ListaSpecie"), *mshListaFoto, TesmiMod::num_col_ListaFoto))
+    if (ProcedureMFG::TrovaColonna(QStringLiteral("ListaSpecie"), *mshListaFoto, TesmiMod::num_col_ListaFoto) < 0)
         return;
 
     // 10. The photo count.
@@ -568,7 +570,7 @@ void Tesmi1::Form_Load()
 
     // 11. The species grid must carry the key column.
     const int ultimaSpecie = contaColonne(*mshSASpecie, QStringLiteral("Tesmi_Specie"));
-    if (!colonnaPresente(QStringLiteral("ListaGeneri"), *mshSASpecie, ultimaSpecie))
+    if (!chiaveSpeciePresente(*mshSASpecie, ultimaSpecie))
         return;
 
     // 12. The two lists lie exactly on each other.

@@ -4,6 +4,7 @@
 #include "cartella.h"
 #include "contenuto.h"
 #include "generatore.h"
+#include "riga_comando.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -31,18 +32,24 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
 
-    QStringList argomenti = app.arguments().mid(1);
-    const bool grande = argomenti.removeAll(QStringLiteral("--grande")) > 0;
-    const bool fotografiche = argomenti.removeAll(QStringLiteral("--fotografiche")) > 0;
-    if (argomenti.size() != 1 || argomenti.first().startsWith(u'-')) {
-        err << "Uso: tesmi-demo [--grande] [--fotografiche] <cartella>\n"
-               "Scrive nella cartella la base dimostrativa (archivio e immagini); con --grande la base\n"
-               "di prova in scala massima per i benchmark; con --fotografiche le fotografie delle specie\n"
-               "come le scrive una fotocamera (grana fine, una su due con la miniatura EXIF). La cartella\n"
-               "dev'essere nuova, vuota o già scritta da tesmi-demo.\n";
-        return 2;
-    }
-    const QString cartella = argomenti.first();
+    RigaComando riga(QStringLiteral("tesmi-demo"),
+                     QStringLiteral("Scrive nella cartella la base dimostrativa (archivio e immagini); con --grande la base\n"
+                                    "di prova in scala massima per i benchmark. La cartella dev'essere nuova, vuota o già\n"
+                                    "scritta da tesmi-demo."),
+                     QStringLiteral("<cartella>"));
+    const QCommandLineOption opzioneGrande(QStringLiteral("grande"),
+                                           QStringLiteral("Scrive la base in scala massima (20000 specie, 32767 foto)."));
+    riga.aggiungiOpzione(opzioneGrande);
+    const QCommandLineOption opzioneFotografiche(
+        QStringLiteral("fotografiche"),
+        QStringLiteral("Fotografie delle specie come le scrive una fotocamera: grana fine, una su due con la miniatura EXIF."));
+    riga.aggiungiOpzione(opzioneFotografiche);
+    riga.aggiungiArgomento(QStringLiteral("cartella"), QStringLiteral("La cartella da scrivere."), QStringLiteral("<cartella>"));
+    if (const auto fine = riga.esamina(argc, argv, 1, 1))
+        return *fine;
+    const bool grande = riga.parser().isSet(opzioneGrande);
+    const bool fotografiche = riga.parser().isSet(opzioneFotografiche);
+    const QString cartella = riga.argomenti().first();
 
     QElapsedTimer tempo;
     tempo.start();

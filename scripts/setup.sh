@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs, and only those that are missing,
-# so a second run costs a dpkg query and nothing else.
+# Installs the Debian packages the project needs, and only those that are missing, so a second run
+# costs a dpkg query and nothing else.
+#   setup.sh          what building and running the program needs
+#   setup.sh --test   that, and what the tests, the package checks and the screenshot tool need
 set -euo pipefail
 
 PACKAGES=(
@@ -11,9 +13,22 @@ PACKAGES=(
   mdbtools mdbtools-dev libglib2.0-dev
   # fonts: Arial -> Liberation Sans (same metrics), MS Sans Serif -> DejaVu Sans, Comic Sans MS -> Comic Neue
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
-  # headless runs and screenshots
-  xvfb xdotool imagemagick x11-utils libxkbcommon-x11-0 libxcb-cursor0
+  # the windows on an X display
+  libxkbcommon-x11-0 libxcb-cursor0
 )
+
+PACKAGES_TEST=(
+  # headless runs and screenshots
+  xvfb xdotool imagemagick x11-utils
+  # the installation test and the package: validators, manual pages, icon sizes, lintian
+  desktop-file-utils appstream man-db file dpkg-dev lintian
+)
+
+case "${1:-}" in
+  "") ;;
+  --test) PACKAGES+=("${PACKAGES_TEST[@]}") ;;
+  *) echo "Uso: setup.sh [--test]" >&2; exit 64 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 // Access archives, read through the helper process: the fixture against the figures it was written
-// from, damaged and incomplete files, a reader that crashes or hangs, and the file left untouched.
+// from, Access 97 files against another reader's texts and against values written here, damaged and
+// incomplete files, a reader that crashes or hangs, and the file left untouched.
 
 #include "archive/archivio.h"
 #include "archive/dati_ado.h"
@@ -14,12 +15,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
 const QString Fixture = QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb");
+const QString Jet3Codici = QStringLiteral(TESMI_TEST_DATI "/jet3/testIndexCodesV1997.mdb");
+const QString Jet3Tipi = QStringLiteral(TESMI_TEST_DATI "/jet3/testV1997.mdb");
+const QStringList TabelleProgramma{"Tesmi_Generi", "Tesmi_Specie", "Tesmi_Foto", "SASpecie", "SAFotoTesmi", "Tesmi_Glossario"};
 
 QStringList colonna(const Recordset &r, const QString &nome)
 {
@@ -49,6 +54,32 @@ QByteArray contenuto(const QString &file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QJsonObject json(const QString &file)
+{
+    return QJsonDocument::fromJson(contenuto(file)).object();
+}
+
+// Every table of an Access file, not only the archive's own: the reader run without a list of
+// tables, its database then opened as the program opens a SQLite archive.
+std::shared_ptr<Archivio> tutteLeTabelle(const QString &mdb, const QTemporaryDir &d)
+{
+    const QString uscita = d.filePath(QFileInfo(mdb).completeBaseName() + ".sqlite");
+    QProcess p;
+    p.start(Archivio::lettoreAccess(), {"--", mdb, uscita});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qWarning("lettore: %s", p.readAllStandardError().constData());
+    return Archivio::apri(uscita);
+}
+
+QStringList tabelle(const Archivio &a)
+{
+    QStringList t;
+    const Recordset r = a.esegui("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (int i = 0; i < r.RecordCount(); ++i)
+        t << r.valore(i, 0).toString();
+    return t;
 }
 
 void scrivi(const QString &file, const QByteArray &dati, QFile::Permissions permessi = {})
@@ -81,15 +112,111 @@ private slots:
 
     void init()
     {
-        Archivio::impostaLettoreAccess(QString());
+        Archivio::impostaLettoreAccess(QStringLiteral(TESMI_LETTORE_DI_PROVA));
     }
 
+    // Every table of each file with its row count. The program's own reading of the file converts
+    // only the archive's tables: those hold the same counts, and a file without them says which
+    // one is missing.
+    void righePerTabella_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QVariantMap>("righe");
+        QTest::newRow("archivio-small (Jet 4)") << Fixture << "Access (Jet 4)" << m_atteso.value("counts").toObject().toVariantMap();
+        // The Access 97 counts as another reader (mdb-export) gave them.
+        QVariantMap codici;
+        const QJsonObject testi = json(QStringLiteral(TESMI_TEST_DATI "/jet3/testIndexCodesV1997.testi.json"));
+        for (auto it = testi.begin(); it != testi.end(); ++it)
+            codici.insert(it.key(), it.value().toObject().value("righe").toInt());
+        QTest::newRow("testIndexCodesV1997 (Jet 3)") << Jet3Codici << "Access (Jet 3)" << codici;
+        QTest::newRow("testV1997 (Jet 3)") << Jet3Tipi << "Access (Jet 3)"
+                                           << QVariantMap{{"Table1", 2}, {"Table2", 0}, {"Table3", 0}, {"Table4", 0}};
+    }
     void righePerTabella()
     {
-        const QJsonObject conti = m_atteso.value("counts").toObject();
-        QCOMPARE(conti.size(), 6);
-        for (auto it = conti.begin(); it != conti.end(); ++it)
-            QCOMPARE(m_archivio->esegui("SELECT * From " + it.key()).RecordCount(), it.value().toInt());
+        QFETCH(QString, file);
+        QFETCH(QString, formato);
+        QFETCH(QVariantMap, righe);
+        QVERIFY(!righe.isEmpty());
+        const auto programma = Archivio::apri(file);
+        QCOMPARE(programma->formato(), formato);
+        QTemporaryDir d;
+        const auto tutte = tutteLeTabelle(file, d);
+        QStringList attese = righe.keys();
+        attese.sort();
+        QCOMPARE(tabelle(*tutte), attese);
+        for (auto it = righe.begin(); it != righe.end(); ++it)
+            QCOMPARE(tutte->esegui("SELECT * From \"" + it.key() + '"').RecordCount(), it.value().toInt());
+        for (const QString &t : TabelleProgramma) {
+            if (righe.contains(t)) {
+                QCOMPARE(programma->esegui("SELECT * From " + t).RecordCount(), righe.value(t).toInt());
+            } else {
+                const QString m = messaggioDi([&] { programma->esegui("SELECT * From " + t); });
+                QVERIFY2(m.contains("manca la tabella «" + t + "»") && m.contains(QFileInfo(file).fileName()), qPrintable(m));
+            }
+        }
+    }
+
+    // The whole Windows-1252 repertoire of an Access 97 file ("€", "™", "Œ", curly quotes, control
+    // characters, line breaks) as the same UTF-8 another reader gives, row by row; a Null stays
+    // Null and a text, empty or not, stays a text.
+    void testiJet3()
+    {
+        const QJsonObject attese = json(QStringLiteral(TESMI_TEST_DATI "/jet3/testIndexCodesV1997.testi.json"));
+        QCOMPARE(attese.size(), 29);
+        QTemporaryDir d;
+        const auto a = tutteLeTabelle(Jet3Codici, d);
+        int nulli = 0;
+        for (auto it = attese.begin(); it != attese.end(); ++it) {
+            const QJsonObject t = it.value().toObject();
+            QStringList colonne;
+            for (const QJsonValue &c : t.value("colonne").toArray())
+                colonne << '"' + c.toString() + '"';
+            QVERIFY2(!colonne.isEmpty(), qPrintable(it.key()));
+            const Recordset r = a->esegui("SELECT " + colonne.join(',') + " FROM \"" + it.key() + "\" ORDER BY rowid");
+            const QJsonArray valori = t.value("valori").toArray();
+            QCOMPARE(r.RecordCount(), valori.size());
+            for (int i = 0; i < valori.size(); ++i) {
+                const QJsonArray riga = valori.at(i).toArray();
+                for (int c = 0; c < colonne.size(); ++c) {
+                    const QVariant v = r.valore(i, c);
+                    const QString dove = QStringLiteral("%1 riga %2 %3").arg(it.key()).arg(i).arg(colonne.at(c));
+                    if (riga.at(c).isNull()) {
+                        ++nulli;
+                        QVERIFY2(!v.isValid(), qPrintable(dove + ": " + v.toString()));
+                    } else {
+                        QVERIFY2(v.typeId() == QMetaType::QString, qPrintable(dove));
+                        QCOMPARE(v.toString(), riga.at(c).toString());
+                    }
+                }
+            }
+        }
+        QVERIFY(nulli > 0);
+    }
+
+    // Numbers, dates and Yes/No of an Access 97 table, with their types: Byte, Integer and Long as
+    // whole numbers, Double and Currency as reals, a date as its ISO text, Yes/No as Access's own
+    // -1 and 0.
+    void numeriDateSiNoJet3()
+    {
+        QTemporaryDir d;
+        const auto a = tutteLeTabelle(Jet3Tipi, d);
+        const Recordset r = a->esegui("SELECT A, B, C, D, E, F, G, H, I FROM Table1 ORDER BY rowid");
+        const QList<QVariantList> attese{
+            {"a", "b", 0, 0, 0, 0.0, "1981-12-12 00:00:00", 0.0, 0},
+            {"abcdefg", "hijklmnop", 2, 222, 333333333, 444.555, "1974-09-21 00:00:00", 3.5, -1},
+        };
+        QCOMPARE(r.RecordCount(), attese.size());
+        for (int i = 0; i < attese.size(); ++i) {
+            for (int c = 0; c < attese.at(i).size(); ++c) {
+                const QVariant v = r.valore(i, c);
+                const QVariant atteso = attese.at(i).at(c);
+                const QString dove = QStringLiteral("riga %1 %2").arg(i).arg(r.colonne().at(c));
+                QVERIFY2(v.typeId() == atteso.typeId(), qPrintable(dove + ": " + QString::fromLatin1(v.typeName())));
+                QCOMPARE(v, atteso);
+            }
+        }
     }
 
     void generiInOrdineDiQuery()
@@ -294,7 +421,7 @@ private slots:
         QTemporaryDir d;
         const QString file = d.filePath("ArchivioTesmi.mdb");
         QVERIFY(QFile::copy(Fixture, file));
-        Archivio::impostaLettoreAccess(QString(), 0, 8 * 1024 * 1024);
+        Archivio::impostaLettoreAccess(QStringLiteral(TESMI_LETTORE_DI_PROVA), 0, 8 * 1024 * 1024);
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains("ArchivioTesmi.mdb") && m.contains("non si può leggere") + m.contains("anomalo"), qPrintable(m));
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Programma = QStringLiteral(TESMI_BIN_DIR "/tools/tesmi-verifica/tesmi-verifica");
+const QString Programma = QStringLiteral(TESMI_BIN_DIR "/app/tesmi-verifica");
 
 struct Esito
 {

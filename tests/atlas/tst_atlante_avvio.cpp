@@ -65,7 +65,8 @@ private slots:
     void centratura();
     void archivioDifettoso_data();
     void archivioDifettoso();
-    void colonnaMancanteFinisceIlProgramma();
+    void colonneDelleGriglie_data();
+    void colonneDelleGriglie();
     void archivioVuoto();
     void senzaTavolaDiRiserva();
     void menuERiapertura();
@@ -371,18 +372,53 @@ void TestAtlanteAvvio::archivioDifettoso()
     QVERIFY(apriAtlante());
 }
 
-// A photo table without ListaSpecie: the grid check names the column and ends the program.
-void TestAtlanteAvvio::colonnaMancanteFinisceIlProgramma()
+// The species columns at start-up. The grid procedures look from column 1 on and compare exactly:
+// a column they cannot find there ends the program after a message naming it, except the species
+// key kept first in Tesmi_Specie, which only that grid accepts in column 0. A column so missing
+// that the start-up queries cannot order by it is an archive fault: its message, and the atlas
+// is not opened.
+void TestAtlanteAvvio::colonneDelleGriglie_data()
 {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("colonna");   // what the message must name ...
+    QTest::addColumn<QString>("dove");      // ... and where
+    QTest::addColumn<bool>("fine");         // the program ends, or only the atlas closes
+    QTest::newRow("Tesmi_Foto senza ListaSpecie")
+        << "ALTER TABLE Tesmi_Foto DROP COLUMN ListaSpecie;" << "ListaSpecie" << "mshListaFoto" << true;
+    QTest::newRow("Tesmi_Foto con ListaGeneri in colonna 0")
+        << "CREATE TABLE f0 AS SELECT ListaGeneri, Divisione, Classe, ListaSpecie, Ord, NomeFoto, Famiglia, Genere,"
+           " AutoreFoto, DescrizioneFoto FROM Tesmi_Foto; DROP TABLE Tesmi_Foto; ALTER TABLE f0 RENAME TO Tesmi_Foto;"
+        << "ListaGeneri" << "mshListaFoto" << true;
+    QTest::newRow("Tesmi_Foto con LISTAGENERI")
+        << "ALTER TABLE Tesmi_Foto RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "mshListaFoto" << true;
+    QTest::newRow("Tesmi_Specie con LISTAGENERI in colonna 0")
+        << "ALTER TABLE Tesmi_Specie RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "mshSASpecie" << true;
+    QTest::newRow("Tesmi_Foto senza ListaGeneri")
+        << "ALTER TABLE Tesmi_Foto DROP COLUMN ListaGeneri;" << "ListaGeneri" << "Tesmi_Foto" << false;
+    QTest::newRow("Tesmi_Specie senza ListaGeneri")
+        << "ALTER TABLE Tesmi_Specie DROP COLUMN ListaGeneri;" << "ListaGeneri" << "Tesmi_Specie" << false;
+}
+
+void TestAtlanteAvvio::colonneDelleGriglie()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, colonna);
+    QFETCH(QString, dove);
+    QFETCH(bool, fine);
     BaseProva b;
     riempiArchivioAtlante(b);
-    b.sqlAggiuntivo(QStringLiteral("ALTER TABLE Tesmi_Foto DROP COLUMN ListaSpecie;"));
+    b.sqlAggiuntivo(sql);
     QVERIFY(b.scrivi());
     Registratori &r = *m_r;
     apriAtlante();
-    QCOMPARE(r.fini, 1);
+    QCOMPARE(r.fini, fine ? 1 : 0);
     QCOMPARE(r.messaggi.size(), 1);
-    QVERIFY2(r.messaggi[0].contains(QStringLiteral("ListaSpecie")), qPrintable(r.messaggi[0]));
+    QVERIFY2(r.messaggi[0].contains(QStringLiteral("«%1»").arg(colonna)) && r.messaggi[0].contains(QStringLiteral("«%1»").arg(dove)),
+             qPrintable(r.messaggi[0]));
+    if (!fine) {
+        QVERIFY(!Finestre::istanza(QStringLiteral("Tesmi1")));
+        QVERIFY(Finestre::istanza(QStringLiteral("Menu"))->isVisible());
+    }
 }
 
 // No genus and no species: the atlas opens empty, says so, and stays usable.

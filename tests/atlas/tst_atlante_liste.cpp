@@ -5,11 +5,13 @@
 #include "finestra_prova.h"
 #include "registratori.h"
 
+#include "albero.h"
 #include "casella_elenco.h"
 #include "etichetta.h"
 #include "griglia.h"
 #include "immagine.h"
 #include "lista_dati.h"
+#include "schede_tab.h"
 #include "tesmi_mod.h"
 #include "twips.h"
 
@@ -147,6 +149,8 @@ private slots:
     void specieAssente_data();
     void specieAssente();
     void passoCheFallisce();
+    void chiaveConApostrofo_data();
+    void chiaveConApostrofo();
 
 private:
     Registratori m_registratori;
@@ -415,6 +419,71 @@ void TestAtlanteListe::passoCheFallisce()
     m_registratori.messaggi.clear();
     chiudiTutto();
     w = nullptr;
+}
+
+// A species key with an apostrophe, reached from either list, through a synonym and from a
+// thumbnail: every query that takes the key finds the species, its card and its photographs.
+void TestAtlanteListe::chiaveConApostrofo_data()
+{
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("voce");
+    QTest::newRow("by genus") << "genere" << "Potentilla dell'isola";
+    QTest::newRow("by species") << "specie" << "dell'isola Potentilla";
+    QTest::newRow("synonym") << "genere" << "Potentilla dell'altra";
+    QTest::newRow("thumbnail") << "miniatura" << "";
+}
+
+void TestAtlanteListe::chiaveConApostrofo()
+{
+    QFETCH(QString, via);
+    QFETCH(QString, voce);
+    chiudiTutto();
+    BaseProva b;
+    riempi(b);
+    const QString pot = QStringLiteral("Potentilla"), isola = QStringLiteral("dell'isola");
+    b.genere(13, Div, Cla, QStringLiteral("Rosaceae"), pot, {"1", "1", "2", "4"});
+    b.specie(Div, Cla, QStringLiteral("Rosaceae"), pot, isola, 20, {{QStringLiteral("Com"), QStringLiteral("COMMESTIBILE")}});
+    b.foto(Div, Cla, QStringLiteral("Rosaceae"), pot, QStringLiteral("Potentilla dell'isola"), QStringLiteral("pi1.jpg"), 0, true,
+           QStringLiteral("Ida"));
+    b.foto(Div, Cla, QStringLiteral("Rosaceae"), pot, QStringLiteral("Potentilla dell'isola"), QStringLiteral("pi2.jpg"), 1);
+    sinonimoInLista(b, pot, QStringLiteral("dell'altra"), pot, isola, QStringLiteral("20"));
+    QVERIFY(b.scrivi());
+    w = apriAtlante();
+    QVERIFY(w);
+
+    if (via == QLatin1String("miniatura")) {
+        auto *albero = w->findChild<Albero *>(QStringLiteral("Sistematica"));
+        int nodo = 0;
+        for (int i = 1; i <= albero->numeroNodi(); ++i)
+            if (albero->testo(i) == pot)
+                nodo = i;
+        QVERIFY(nodo > 0);
+        albero->scrollToItem(albero->nodo(nodo));
+        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(albero->nodo(nodo)).center());
+        w->findChild<SchedeTab *>(QStringLiteral("SSTab1"))->setTab(2);
+        ImageBox *miniatura = nullptr;
+        for (ImageBox *i : w->findChildren<ImageBox *>(QStringLiteral("Foto")))
+            if (i->indice() == 1)
+                miniatura = i;
+        QVERIFY(miniatura && visibile(miniatura));
+        muoviSopra(miniatura);
+        QTest::mouseClick(miniatura, Qt::LeftButton, {}, miniatura->rect().center());
+    } else {
+        if (via == QLatin1String("specie"))
+            w->findChild<QRadioButton *>(QStringLiteral("Option2"))->click();
+        scegli(w->findChild<ListaDati *>(via == QLatin1String("specie") ? QStringLiteral("ListaSpecie_ord_Specie")
+                                                                          : QStringLiteral("ListaSpecie_ord_Genere")),
+               voce);
+    }
+
+    auto caption = [&](const char *nome) { return w->findChild<Etichetta *>(QString::fromLatin1(nome))->Caption(); };
+    QCOMPARE(caption("LabelNome"), QStringLiteral("Potentilla dell'isola L."));
+    QCOMPARE(caption("LabelDescrizione"), QStringLiteral("Descrizione di Potentilla dell'isola"));
+    QCOMPARE(caption("LabelAutoreFoto"), QStringLiteral("Ida"));
+    QCOMPARE(voci(w->findChild<QComboBox *>(QStringLiteral("ListaSinonimi"))), QStringList{"Potentilla dell'altra"});
+    QCOMPARE(voci(w->findChild<CasellaElenco *>(QStringLiteral("lstFotoSelezionate"))), QStringList({"pi1.jpg", "pi2.jpg"}));
+    QCOMPARE(fileMostrato(w->findChild<ImageBox *>(QStringLiteral("FotoCorrente"))), QStringLiteral("pi1.jpg"));
+    QVERIFY(visibile(w->findChild<QWidget *>(QStringLiteral("FotoDx"))));
 }
 
 QTEST_MAIN(TestAtlanteListe)

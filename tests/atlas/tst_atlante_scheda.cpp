@@ -5,12 +5,16 @@
 #include "finestra_prova.h"
 #include "registratori.h"
 
+#include "albero.h"
 #include "etichetta.h"
 #include "immagine.h"
+#include "lista_dati.h"
+#include "schede_tab.h"
 #include "twips.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
 #include <QtTest>
@@ -80,6 +84,7 @@ private slots:
     void classeVuotaTieneLImmagine();
     void riferimentiNonMostrati();
     void dopoLaDidascaliaTornaLaDescrizione();
+    void clicNellAlberoDopoLaSpecie();
 
 private:
     Registratori m_registratori;
@@ -118,6 +123,11 @@ void TestAtlanteScheda::initTestCase()
                                           {QStringLiteral("Zubra"), QStringLiteral("RIF-ZUB")},
                                           {QStringLiteral("Mivol"), QStringLiteral("RIF-MIV")},
                                           {QStringLiteral("DescrizioneSpecie"), descrizione(900)}});
+    // Everything the card shows at once: meaning, synonym, class, a long description, a photograph.
+    specie(b, QStringLiteral("piena"), 80, {{QStringLiteral("Com"), QStringLiteral("VELENOSO")},
+                                            {QStringLiteral("DescrizioneSpecie"), descrizione(1000)}});
+    b.foto(Div, Cla, Fam, Gen, QStringLiteral("Rosa piena"), QStringLiteral("piena1.jpg"), 0);
+    sinonimo(b, QStringLiteral("Rosa plena"), QStringLiteral("80"));
     QVERIFY(b.scrivi());
 }
 
@@ -306,6 +316,59 @@ void TestAtlanteScheda::dopoLaDidascaliaTornaLaDescrizione()
     QVERIFY(visibile(w->LabelDescrizione));
     QVERIFY(!visibile(w->LabelDescrizioneFoto));
     QCOMPARE(w->LabelDescrizioneFoto->Caption(), QString());
+}
+
+// A tree click after a species choice replaces the name line and the description only: the
+// meaning, the synonyms, the class picture and the next arrow stay, and the scroll bar still
+// scrolls the species' description.
+void TestAtlanteScheda::clicNellAlberoDopoLaSpecie()
+{
+    auto *lista = w->findChild<ListaDati *>(QStringLiteral("ListaSpecie_ord_Genere"));
+    auto *albero = w->findChild<Albero *>(QStringLiteral("Sistematica"));
+    auto *significato = w->findChild<Etichetta *>(QStringLiteral("LabelSignificato"));
+    auto *nome = w->findChild<Etichetta *>(QStringLiteral("LabelNome"));
+    auto *testo = w->findChild<Etichetta *>(QStringLiteral("LabelDescrizione"));
+    auto *sinonimi = w->findChild<QComboBox *>(QStringLiteral("ListaSinonimi"));
+    auto *barra = w->findChild<QScrollBar *>(QStringLiteral("VScroll1"));
+    auto *schede = w->findChild<SchedeTab *>(QStringLiteral("SSTab1"));
+    QWidget *freccia = w->findChild<QWidget *>(QStringLiteral("FotoDx"));
+    QWidget *classe = nullptr;
+    for (ImageBox *i : w->findChildren<ImageBox *>(QStringLiteral("Smile")))
+        if (i->indice() == 0)
+            classe = i;
+    QVERIFY(lista && albero && significato && nome && testo && sinonimi && barra && schede && freccia && classe);
+
+    const int voce = [&] {
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->item(i)->text() == QStringLiteral("Rosa piena"))
+                return i;
+        return -1;
+    }();
+    QVERIFY(voce >= 0);
+    lista->clicca(voce);
+    QCOMPARE(nome->Caption(), QStringLiteral("Rosa piena L."));
+    QVERIFY(visibile(freccia) && visibile(sinonimi) && visibile(barra) && visibile(classe));
+    const QImage velenoso = immagine(classe);
+
+    schede->setTab(0);
+    QApplication::processEvents();
+    QTreeWidgetItem *divisione = albero->nodo(1);
+    QVERIFY(divisione);
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(divisione).center());
+    QCOMPARE(nome->Caption(), Div);
+    QCOMPARE(testo->Caption(), QStringLiteral("Descrizione di ") + Div);
+
+    QCOMPARE(significato->Caption(), QStringLiteral("Significato di Rosa piena"));
+    QCOMPARE(sinonimi->count(), 1);
+    QCOMPARE(sinonimi->itemText(0), QStringLiteral("Rosa plena"));
+    QVERIFY(visibile(sinonimi));
+    QVERIFY(visibile(classe));
+    QCOMPARE(immagine(classe), velenoso);
+    QVERIFY(visibile(freccia));
+    QVERIFY(visibile(barra));
+
+    barra->setValue(5);
+    QCOMPARE(testo->Caption(), descrizione(1000).mid(4));
 }
 
 QTEST_MAIN(TestAtlanteScheda)

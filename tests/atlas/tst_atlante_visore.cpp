@@ -50,6 +50,26 @@ void clic(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
 }
 
+// A control of the window by name and, for a control array, element index.
+QWidget *controllo(QWidget *finestra, const QString &nome, int indice = -1)
+{
+    for (QWidget *c : finestra->findChildren<QWidget *>(nome)) {
+        auto *i = qobject_cast<ImageBox *>(c);
+        if (indice < 0 || (i && i->indice() == indice))
+            return c;
+    }
+    return nullptr;
+}
+
+// The window's own control drawn at a point of the window: the topmost one there.
+QWidget *inCima(QWidget *finestra, QPoint p)
+{
+    QWidget *c = finestra->childAt(p);
+    while (c && c->parentWidget() != finestra)
+        c = c->parentWidget();
+    return c;
+}
+
 } // namespace
 
 class TestAtlanteVisore : public QObject
@@ -69,6 +89,8 @@ private slots:
     void fotoMancanteNeiPassi();
     void ingrandireERidurre_data();
     void ingrandireERidurre();
+    void ingrandireDopoIPassi();
+    void strati();
     void manoSullaFoto();
 
 private:
@@ -297,6 +319,53 @@ void TestAtlanteVisore::ingrandireERidurre()
     QVERIFY(!visibile(w->FotoDx));
     QVERIFY(!visibile(w->FotoSx));
     QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+}
+
+// A step loads the photograph alone: the enlargement still takes its proportions from the first
+// photograph, the one the measuring box holds, and shows the photograph stepped to.
+void TestAtlanteVisore::ingrandireDopoIPassi()
+{
+    scegli(w, QStringLiteral("Rosa tre"));   // t1 4:3, t2 3:4, t3 3:2
+    auto *corrente = qobject_cast<ImageBox *>(controllo(w, QStringLiteral("FotoCorrente")));
+    auto *max = qobject_cast<ImageBox *>(controllo(w, QStringLiteral("FotoMax")));
+    QVERIFY(corrente && max);
+    clic(controllo(w, QStringLiteral("FotoDx")));
+    QCOMPARE(fileMostrato(corrente), QStringLiteral("t2.jpg"));
+    QCOMPARE(Twips::width(corrente), 8500.0);
+    QCOMPARE(fileMostrato(qobject_cast<ImageBox *>(controllo(w, QStringLiteral("FotoTmp")))), QStringLiteral("t1.jpg"));
+
+    clic(corrente);
+    QCOMPARE(fileMostrato(max), QStringLiteral("t2.jpg"));
+    QCOMPARE(Twips::height(max), 10335.0);
+    QCOMPARE(Twips::width(max), 13780.0);   // 4:3, not the 7751.25 of t2's own 3:4
+    clic(max);
+    QCOMPARE(Twips::width(corrente), 8500.0);
+}
+
+// What lies on what: the arrows, the author and the edibility picture on the photograph; the
+// name and the author of the enlarged view on the enlarged photograph.
+void TestAtlanteVisore::strati()
+{
+    scegli(w, QStringLiteral("Rosa tre"));
+    clic(controllo(w, QStringLiteral("FotoDx")));   // both arrows shown
+    auto sopra = [&](const char *nome, int indice, const char *sotto) {
+        QWidget *c = controllo(w, QString::fromLatin1(nome), indice);
+        QWidget *s = controllo(w, QString::fromLatin1(sotto));
+        QVERIFY2(c && s && visibile(c) && visibile(s), nome);
+        const QPoint p = c->geometry().intersected(s->geometry()).center();
+        QVERIFY2(s->geometry().contains(p), nome);
+        QWidget *visto = inCima(w, p);
+        QVERIFY2(visto == c, qPrintable(QStringLiteral("%1 sotto %2").arg(QLatin1String(nome), visto ? visto->objectName() : QString())));
+    };
+    sopra("FotoDx", -1, "FotoCorrente");
+    sopra("FotoSx", -1, "FotoCorrente");
+    sopra("LabelAutoreFoto", -1, "FotoCorrente");
+    sopra("Smile", 0, "FotoCorrente");
+
+    clic(controllo(w, QStringLiteral("FotoCorrente")));
+    sopra("LabelNomeMax", -1, "FotoMax");
+    sopra("LabelAutoreFotoMax", -1, "FotoMax");
+    clic(controllo(w, QStringLiteral("FotoMax")));
 }
 
 void TestAtlanteVisore::manoSullaFoto()

@@ -6,6 +6,8 @@
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
 // their types. The last line written on standard error is the reason of a failure, in Italian.
 
+#include "riga_comando.h"
+
 #include <glib.h>
 #include <mdbtools.h>
 #include <sqlite3.h>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +30,7 @@ namespace {
 
 constexpr int OffsetMask = 0x1fff;
 
+// Uso: the output cannot be written; a command line not understood ends with RigaComando::ErroreUso.
 enum Uscita { Riuscito = 0, Uso = 1, NonLeggibile = 2, Memoria = 3, Danneggiato = 4 };
 
 struct Errore : std::runtime_error
@@ -295,50 +299,40 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
     mdb_free_tabledef(tabella);
 }
 
-int uso()
-{
-    std::fprintf(stderr,
-                 "Uso: tesmi-mdb2sqlite [--tabelle T1,T2,...] [--] archivio.mdb [uscita.sqlite | -]\n"
-                 "Converte un archivio Access (Jet 3, Jet 4) in un database SQLite; senza uscita o con \"-\"\n"
-                 "scrive l'immagine del database sullo standard output. L'archivio non viene modificato.\n");
-    return Uso;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
+    RigaComando riga(QStringLiteral("tesmi-mdb2sqlite"),
+                     QStringLiteral("Converte un archivio Access (Jet 3, Jet 4) in un database SQLite; senza uscita o con \"-\"\n"
+                                    "scrive l'immagine del database sullo standard output. L'archivio non viene modificato.\n"
+                                    "Di solito è Tesmi ad avviarlo, per ogni archivio Access che apre."),
+                     QStringLiteral("[--] archivio.mdb [uscita.sqlite | -]"));
+    const QCommandLineOption opzioneTabelle(QStringLiteral("tabelle"),
+                                            QStringLiteral("Converte solo le tabelle elencate (separate da virgole)."),
+                                            QStringLiteral("T1,T2,..."));
+    riga.aggiungiOpzione(opzioneTabelle);
+    riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
+    riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
+                           QStringLiteral("[uscita.sqlite | -]"));
+    if (const auto fine = riga.esamina(argc, argv, 1, 2))
+        return *fine;
+    // The reading above went through Qt, which takes the locale from the environment: the
+    // conversion runs in the C locale, as it always has, whatever language the caller speaks.
+    std::setlocale(LC_ALL, "C");
+
     std::vector<std::string> tabelleVolute;
+    for (const QString &t : riga.parser().values(opzioneTabelle))
+        for (const QString &nome : t.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            tabelleVolute.push_back(minuscolo(nome.toStdString()));
     std::vector<std::string> argomenti;
-    bool opzioni = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (opzioni && a == "--") {
-            opzioni = false;
-        } else if (opzioni && a == "--tabelle" && i + 1 < argc) {
-            std::string lista = argv[++i];
-            size_t da = 0;
-            while (da <= lista.size()) {
-                const size_t a2 = std::min(lista.find(',', da), lista.size());
-                if (a2 > da)
-                    tabelleVolute.push_back(minuscolo(lista.substr(da, a2 - da)));
-                da = a2 + 1;
-            }
-        } else if (opzioni && (a == "-h" || a == "--help" || a == "--aiuto")) {
-            return uso();
-        } else if (opzioni && a.size() > 1 && a[0] == '-') {
-            return uso();
-        } else {
-            argomenti.push_back(a);
-        }
-    }
-    if (argomenti.empty() || argomenti.size() > 2)
-        return uso();
+    for (const QString &a : riga.argomenti())
+        argomenti.push_back(a.toLocal8Bit().toStdString());
     const std::string ingresso = argomenti[0];
     const std::string uscita = argomenti.size() == 2 ? argomenti[1] : "-";
     if (uscita == "-" && isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "l'immagine del database non si scrive su un terminale: indicare un file di uscita\n");
-        return Uso;
+        return RigaComando::ErroreUso;
     }
     // UTF-8 whatever the caller's environment says.
     setenv("MDBICONV", "UTF-8", 1);

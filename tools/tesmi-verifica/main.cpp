@@ -2,8 +2,10 @@
 //
 // Checks a base folder (the current directory, or the folder given) without writing anything: the
 // archive's format, each table's row count, the systematic tree as the atlas builds it, and every
-// problem found. Exit status 0 with no problem, 1 with problems, 2 when the folder cannot be read.
+// problem found. Exit status 0 with no problem, 1 with problems, 2 when the folder cannot be read,
+// 64 for a command line it does not understand.
 
+#include "riga_comando.h"
 #include "verifica.h"
 
 #include <QCoreApplication>
@@ -13,12 +15,15 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList argomenti = app.arguments().mid(1);
-    if (argomenti.size() > 1 || (argomenti.size() == 1 && argomenti.first().startsWith(QLatin1Char('-')))) {
-        std::fprintf(stderr, "Uso: tesmi-verifica [cartella]\n"
-                             "Controlla, senza modificarla, la cartella di Tesmi (archivio e immagini).\n");
-        return 2;
-    }
+    RigaComando riga(QStringLiteral("tesmi-verifica"),
+                     QStringLiteral("Controlla, senza modificarla, la cartella di Tesmi (archivio e immagini).\n"
+                                    "Esce con 0 se non trova problemi, 1 se ne trova, 2 se la cartella non si legge."),
+                     QStringLiteral("[cartella]"));
+    riga.aggiungiArgomento(QStringLiteral("cartella"), QStringLiteral("La cartella da controllare (di norma quella corrente)."),
+                           QStringLiteral("[cartella]"));
+    if (const auto fine = riga.esamina(argc, argv, 0, 1))
+        return *fine;
+    const QStringList argomenti = riga.argomenti();
     const QString base = argomenti.isEmpty() ? QDir::currentPath() : argomenti.first();
     const EsitoVerifica e = verificaCartella(base);
     auto scrivi = [](FILE *f, const QString &testo) { std::fprintf(f, "%s\n", testo.toUtf8().constData()); };

@@ -1,0 +1,157 @@
+#include "cartella_base.h"
+
+#include "percorsi.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+
+namespace CartellaBase {
+
+namespace {
+
+FunzioneDomanda domandaSostituita;
+FunzioneScegliCartella sceltaSostituita;
+QString demoSostituita;
+
+constexpr auto NomeArchivio = "ArchivioTesmi.mdb";
+
+QString mostrato(const QString &cartella)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(cartella).absolutePath()));
+}
+
+Scelta chiedi(const QString &testo, bool conDemo)
+{
+    if (domandaSostituita)
+        return domandaSostituita(testo, conDemo);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cartella di Tesmi"), testo, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("SceltaCartella"));
+    QPushButton *altra = box.addButton(QStringLiteral("Scegli un'altra cartella..."), QMessageBox::ActionRole);
+    QPushButton *demo = conDemo ? box.addButton(QStringLiteral("Apri la cartella dimostrativa"), QMessageBox::ActionRole)
+                                : nullptr;
+    QPushButton *continua = box.addButton(QStringLiteral("Continua"), QMessageBox::RejectRole);
+    altra->setObjectName(QStringLiteral("AltraCartella"));
+    continua->setObjectName(QStringLiteral("Continua"));
+    if (demo) {
+        demo->setObjectName(QStringLiteral("CartellaDemo"));
+        box.setDefaultButton(demo);
+    } else {
+        box.setDefaultButton(altra);
+    }
+    box.setEscapeButton(continua);
+    box.exec();
+    if (box.clickedButton() == altra)
+        return Scelta::AltraCartella;
+    if (demo && box.clickedButton() == demo)
+        return Scelta::CartellaDemo;
+    return Scelta::Continua;
+}
+
+QString scegliCartella(const QString &partenza)
+{
+    if (sceltaSostituita)
+        return sceltaSostituita(partenza);
+    // Qt's own dialog, not the desktop's: the desktop's may remember the folder in its own
+    // history, and a choice here lasts for this run only. Qt's dialog, on closing, writes its
+    // history and last folder to the user's Qt settings file; the program keeps no settings, so
+    // user-scope settings are pointed below a path that is not a folder and cannot be created by
+    // anyone: the write fails quietly and nothing lands on disk.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null/tesmi"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/tesmi"));
+    QFileDialog dialogo(QApplication::activeWindow(), QStringLiteral("Scegli la cartella di Tesmi"), partenza);
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Scegli"));
+    dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
+    dialogo.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
+    dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("Cartella:"));
+    dialogo.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString entra(const QString &cartella)
+{
+    const QFileInfo info(cartella);
+    if (!info.exists())
+        return QStringLiteral("La cartella «%1» non esiste.").arg(mostrato(cartella));
+    if (!info.isDir())
+        return QStringLiteral("«%1» non è una cartella.").arg(mostrato(cartella));
+    if (!QDir::setCurrent(cartella))
+        return QStringLiteral("Nella cartella «%1» non si può entrare (permessi insufficienti).").arg(mostrato(cartella));
+    return QString();
+}
+
+QString cartellaDemo()
+{
+    // bin/../share/tesmi/demo when installed; the build tree keeps the same step from the program's
+    // folder to the folder the build wrote.
+    const QString demo = !demoSostituita.isEmpty()
+                             ? demoSostituita
+                             : QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                                   .filePath(QStringLiteral(TESMI_DEMO_RELATIVA)));
+    return Percorsi::risolvi(demo, QLatin1String(NomeArchivio)) ? demo : QString();
+}
+
+QString testoDomanda(const QString &problema)
+{
+    return problema
+           + QStringLiteral("\n\nSi può scegliere un'altra cartella (vale solo per questa volta), aprire la cartella "
+                            "dimostrativa che accompagna il programma, oppure continuare: le sezioni diranno che "
+                            "l'archivio manca.");
+}
+
+void proponi(const QString &problemaIniziale)
+{
+    QString problema = problemaIniziale;
+    for (;;) {
+        if (problema.isEmpty()) {
+            // Found as the sections will look for it, letter case and all.
+            if (Percorsi::risolviPercorso(Percorsi::archivio(Percorsi::cartellaBase())))
+                return;
+            problema = QStringLiteral("Nella cartella «%1» non c'è l'archivio di Tesmi (%2).")
+                           .arg(mostrato(QDir::currentPath()), QLatin1String(NomeArchivio));
+        }
+        const QString demo = cartellaDemo();
+        switch (chiedi(testoDomanda(problema), !demo.isEmpty())) {
+        case Scelta::Continua:
+            return;
+        case Scelta::CartellaDemo:
+            if (!demo.isEmpty())
+                problema = entra(demo);
+            break;
+        case Scelta::AltraCartella:
+            if (const QString scelta = scegliCartella(QDir::currentPath()); !scelta.isEmpty()) {
+                problema = entra(scelta);
+                Percorsi::dimenticaElenchi();
+            }
+            break;
+        }
+    }
+}
+
+void sostituisci(FunzioneDomanda domanda, FunzioneScegliCartella scegli, const QString &demo)
+{
+    domandaSostituita = std::move(domanda);
+    sceltaSostituita = std::move(scegli);
+    demoSostituita = demo;
+}
+
+void ripristina()
+{
+    domandaSostituita = nullptr;
+    sceltaSostituita = nullptr;
+    demoSostituita.clear();
+}
+
+} // namespace CartellaBase

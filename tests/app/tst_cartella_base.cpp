@@ -1,0 +1,240 @@
+// The base folder chosen at start: entering the folder named on the command line, the dialog shown
+// when it has no archive or cannot be entered, and its three ways out, driven from here. Nothing is
+// ever written into the folders involved.
+
+#include "archivio.h"
+#include "cartella_base.h"
+#include "percorsi.h"
+
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using CartellaBase::Scelta;
+
+namespace {
+
+// Every entry below the folder with its size and modification time: equal before and after means
+// nothing was written, created or removed.
+QStringList istantanea(const QString &cartella)
+{
+    QStringList r;
+    QDirIterator it(cartella, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo f = it.fileInfo();
+        r << QStringLiteral("%1 %2 %3").arg(f.filePath()).arg(f.size()).arg(f.lastModified().toMSecsSinceEpoch());
+    }
+    r.sort();
+    return r;
+}
+
+// The user's answers, in order, and what the dialog and the picker were shown.
+struct Copione
+{
+    QList<Scelta> risposte;
+    QStringList cartelleScelte;   // what the picker returns, in order ("" = cancelled)
+    QStringList testi;
+    QList<bool> demoOfferta;
+    QStringList partenze;
+
+    explicit Copione(const QString &demo)
+    {
+        CartellaBase::sostituisci(
+            [this](const QString &testo, bool conDemo) {
+                testi << testo;
+                demoOfferta << conDemo;
+                return risposte.isEmpty() ? Scelta::Continua : risposte.takeFirst();
+            },
+            [this](const QString &partenza) {
+                partenze << partenza;
+                return cartelleScelte.isEmpty() ? QString() : cartelleScelte.takeFirst();
+            },
+            demo);
+    }
+    ~Copione() { CartellaBase::ripristina(); }
+};
+
+QString canonica(const QString &p) { return QFileInfo(p).canonicalFilePath(); }
+
+} // namespace
+
+class TestCartellaBase : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_radice;
+    QString m_conArchivio;     // holds the Access fixture as its archive
+    QString m_senzaArchivio;   // pictures folders, no archive
+    QString m_demo;            // stands in for the demo folder
+    QString m_partenza;
+    QStringList m_prima;
+
+private slots:
+    void initTestCase()
+    {
+        // The folder picker's own settings would land here: the test checks it stays empty.
+        qputenv("XDG_CONFIG_HOME", m_radice.filePath(QStringLiteral("config")).toLocal8Bit());
+        QDir(m_radice.path()).mkpath(QStringLiteral("config"));
+        m_partenza = QDir::currentPath();
+        const QDir r(m_radice.path());
+        for (const char *c : {"con archivio", "senza/FotoTesmi", "demo"})
+            QVERIFY(r.mkpath(QString::fromUtf8(c)));
+        m_conArchivio = r.filePath(QStringLiteral("con archivio"));
+        m_senzaArchivio = r.filePath(QStringLiteral("senza"));
+        m_demo = r.filePath(QStringLiteral("demo"));
+        const QString fixture = QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb");
+        QVERIFY(QFile::copy(fixture, QDir(m_conArchivio).filePath(QStringLiteral("ArchivioTesmi.mdb"))));
+        // An archive made on Windows may differ in letter case: it still counts.
+        QVERIFY(QFile::copy(fixture, QDir(m_demo).filePath(QStringLiteral("archiviotesmi.MDB"))));
+        m_prima = istantanea(m_radice.path());
+    }
+
+    void init() { Percorsi::dimenticaElenchi(); }
+
+    void cleanup()
+    {
+        QDir::setCurrent(m_partenza);
+        QCOMPARE(istantanea(m_radice.path()), m_prima);
+    }
+
+    // The folder named on the command line becomes the base folder; with its archive there nothing
+    // is asked, and the archive opens from it.
+    void cartellaConArchivio()
+    {
+        Copione c(m_demo);
+        QCOMPARE(CartellaBase::entra(m_conArchivio), QString());
+        CartellaBase::proponi(QString());
+        QVERIFY(c.testi.isEmpty());
+        QCOMPARE(canonica(QDir::currentPath()), canonica(m_conArchivio));
+        const auto a = Archivio::apri(Percorsi::archivio(Percorsi::cartellaBase()));
+        QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
+    }
+
+    void senzaArchivio_data()
+    {
+        QTest::addColumn<QList<Scelta>>("risposte");
+        QTest::addColumn<QStringList>("scelte");      // folders the picker returns; "" = cancelled
+        QTest::addColumn<int>("domande");
+        QTest::addColumn<QString>("finale");          // the base folder at the end
+
+        QTest::newRow("continua") << QList<Scelta>{Scelta::Continua} << QStringList() << 1 << "senza";
+        QTest::newRow("demo") << QList<Scelta>{Scelta::CartellaDemo} << QStringList() << 1 << "demo";
+        QTest::newRow("altra con archivio") << QList<Scelta>{Scelta::AltraCartella} << QStringList{"con archivio"} << 1
+                                            << "con archivio";
+        QTest::newRow("altra annullata, poi continua")
+            << QList<Scelta>{Scelta::AltraCartella, Scelta::Continua} << QStringList{""} << 2 << "senza";
+        QTest::newRow("altra ancora senza archivio, poi demo")
+            << QList<Scelta>{Scelta::AltraCartella, Scelta::CartellaDemo} << QStringList{"senza/FotoTesmi"} << 2 << "demo";
+        QTest::newRow("altra inesistente, poi continua")
+            << QList<Scelta>{Scelta::AltraCartella, Scelta::Continua} << QStringList{"manca"} << 2 << "senza";
+    }
+
+    // No archive: the menu's dialog names the folder and offers the three ways out, repeated until
+    // the base folder has an archive or the user goes on.
+    void senzaArchivio()
+    {
+        QFETCH(QList<Scelta>, risposte);
+        QFETCH(QStringList, scelte);
+        QFETCH(int, domande);
+        QFETCH(QString, finale);
+
+        Copione c(m_demo);
+        c.risposte = risposte;
+        for (const QString &s : scelte)
+            c.cartelleScelte << (s.isEmpty() ? s : QDir(m_radice.path()).filePath(s));
+        QCOMPARE(CartellaBase::entra(m_senzaArchivio), QString());
+        CartellaBase::proponi(QString());
+
+        QCOMPARE(c.testi.size(), domande);
+        QVERIFY2(c.testi.first().contains(QDir::toNativeSeparators(canonica(m_senzaArchivio)) + QStringLiteral("»"))
+                     && c.testi.first().contains(QStringLiteral("ArchivioTesmi.mdb")),
+                 qPrintable(c.testi.first()));
+        QCOMPARE(c.demoOfferta.first(), true);
+        QVERIFY(c.risposte.isEmpty());
+        QVERIFY(c.cartelleScelte.isEmpty());
+        for (const QString &p : c.partenze)
+            QCOMPARE(canonica(p), canonica(m_senzaArchivio));
+        QCOMPARE(canonica(QDir::currentPath()), canonica(QDir(m_radice.path()).filePath(finale)));
+        if (scelte.contains(QStringLiteral("manca")))
+            QVERIFY2(c.testi.last().contains(QStringLiteral("manca» non esiste")), qPrintable(c.testi.last()));
+    }
+
+    void nonSiEntra_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("messaggio");
+        QTest::newRow("inesistente") << "non-esiste" << "non esiste";
+        QTest::newRow("un file") << "con archivio/ArchivioTesmi.mdb" << "non è una cartella";
+    }
+
+    // A folder that cannot be entered: the message says which and why, the base folder stays
+    // where it was, and the same offer follows.
+    void nonSiEntra()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, messaggio);
+        const QString cartella = QDir(m_radice.path()).filePath(nome);
+        const QString prima = QDir::currentPath();
+        const QString problema = CartellaBase::entra(cartella);
+        QVERIFY2(problema.contains(QDir::toNativeSeparators(cartella)) && problema.contains(messaggio), qPrintable(problema));
+        QCOMPARE(QDir::currentPath(), prima);
+
+        Copione c(m_demo);
+        c.risposte = {Scelta::CartellaDemo};
+        CartellaBase::proponi(problema);
+        QCOMPARE(c.testi.size(), 1);
+        QVERIFY(c.testi.first().startsWith(problema));
+        QCOMPARE(canonica(QDir::currentPath()), canonica(m_demo));
+    }
+
+    // Without a demo folder the offer leaves it out.
+    void senzaDemo()
+    {
+        Copione c(QDir(m_radice.path()).filePath(QStringLiteral("senza")));
+        QVERIFY(QDir::setCurrent(m_senzaArchivio));
+        CartellaBase::proponi(QString());
+        QCOMPARE(c.demoOfferta, QList<bool>{false});
+    }
+
+    // The real folder picker, answered by the test: the choice takes effect and the picker keeps
+    // nothing of it in the user's settings.
+    void sceltaVeraSenzaImpostazioni()
+    {
+        Copione c(m_demo);
+        CartellaBase::sostituisci(
+            [&c](const QString &testo, bool) {
+                c.testi << testo;
+                return c.testi.size() == 1 ? Scelta::AltraCartella : Scelta::Continua;
+            },
+            nullptr, m_demo);
+        QVERIFY(QDir::setCurrent(m_senzaArchivio));
+        bool visto = false;
+        QTimer t;
+        connect(&t, &QTimer::timeout, this, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) {
+                    // Typed as a user would: the dialog's own view fills in later.
+                    auto *nome = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(nome);
+                    visto = true;
+                    nome->setText(m_conArchivio);
+                    QMetaObject::invokeMethod(d, "accept");
+                }
+        });
+        t.start(50);
+        CartellaBase::proponi(QString());
+        QVERIFY(visto);
+        QVERIFY2(c.testi.size() == 1, qPrintable(c.testi.join(QLatin1Char('\n'))));
+        QCOMPARE(canonica(QDir::currentPath()), canonica(m_conArchivio));
+        QCOMPARE(istantanea(m_radice.filePath(QStringLiteral("config"))), QStringList());
+        QCOMPARE(istantanea(m_radice.path()), m_prima);
+    }
+};
+
+QTEST_MAIN(TestCartellaBase)
+#include "tst_cartella_base.moc"
