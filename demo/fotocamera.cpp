@@ -110,7 +110,9 @@ QByteArray segmentoExif(const QByteArray &miniatura)
 
 QByteArray jpegConMiniatura(const QImage &img, int qualita)
 {
-    const QImage piccola = img.scaled(DimensioneMiniatura, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // 160 x 120 for a landscape photograph, 120 x 160 for an upright one: the photograph's proportions.
+    const QSize lato = img.width() >= img.height() ? DimensioneMiniatura : DimensioneMiniatura.transposed();
+    const QImage piccola = img.scaled(lato, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QByteArray miniatura = jpeg(piccola, 85);
     QByteArray corpo = jpeg(img, qualita);
     // An APP1 segment holds at most 64 KB; a 160 x 120 thumbnail is a few KB.
