@@ -1,6 +1,6 @@
 #include "cartella_base.h"
 
-#include "percorsi.h"
+#include "archive/percorsi.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "cartella_base.h"
 #include "menu.h"
-#include "riga_comando.h"
+#include "cli/riga_comando.h"
 #include "sezioni.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "menu.h"
 
-#include "caratteri.h"
-#include "etichetta.h"
-#include "grafica.h"
-#include "immagine.h"
-#include "messaggi.h"
-#include "pulsante.h"
-#include "twips.h"
+#include "controls/caratteri.h"
+#include "controls/etichetta.h"
+#include "common/grafica.h"
+#include "controls/immagine.h"
+#include "controls/messaggi.h"
+#include "controls/pulsante.h"
+#include "controls/twips.h"
 
 #include <QMouseEvent>
 
@@ -49,8 +49,8 @@ Menu::Menu()
             box->setToolTip(QString::fromUtf8(voci[v].tooltip[i]));
             box->setVisible(i == 0);
             dichiara(box);
-            connect(box, &ImageBox::mouseMove, this, [this, v](int) { Voce_MouseMove(Voce(v)); });
-            connect(box, &ImageBox::click, this, [this, v](int) { Voce_Click(Voce(v)); });
+            connect(box, &ImageBox::MouseMove, this, [this, v](int) { Voce_MouseMove(Voce(v)); });
+            connect(box, &ImageBox::Click, this, [this, v](int) { Voce_Click(Voce(v)); });
         }
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "finestra.h"
+#include "controls/finestra.h"
 
 #include <array>
 

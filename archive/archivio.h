@@ -24,7 +24,6 @@ public:
 
     QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"
     QString file() const { return m_file; }
-    sqlite3 *db() const { return m_db; }
 
     // The reader of Access files, with its limits. By default the helper executable next to the
     // running program (or in the build tree), 15 seconds and half a second per megabyte, 1 GiB plus

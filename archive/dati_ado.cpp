@@ -23,7 +23,7 @@ void DatiAdo::setRecordSource(const QString &sql)
 
 void DatiAdo::setRecordSource(const QueryConValore &query, const QString &valore)
 {
-    m_sql = QString::fromUtf8(query.prefisso) + QLatin1Char('?') + QString::fromUtf8(query.suffisso);
+    m_sql = query.testo();
     m_valore = valore;
 }
 

@@ -5,10 +5,18 @@
 // side by side. A query with a value is a prefix, the value and a suffix: the value is bound as a
 // parameter, never spliced between quotes, so an apostrophe ("Genere dell'isola") is just a letter.
 
+#include <QString>
+
 struct QueryConValore
 {
     const char *prefisso;
     const char *suffisso;
+
+    // The text sent to the archive: the prefix, the parameter marker and the suffix.
+    QString testo() const
+    {
+        return QString::fromUtf8(prefisso) + QLatin1Char('?') + QString::fromUtf8(suffisso);
+    }
 };
 
 namespace Query {

@@ -2,12 +2,12 @@
 
 #include "tesmi1.h"
 
-#include "etichetta.h"
-#include "immagine.h"
-#include "twips.h"
-#include "casella_elenco.h"
-#include "app/procedure_mfg.h"
-#include "app/tesmi_mod.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/twips.h"
+#include "controls/casella_elenco.h"
+#include "common/procedure_mfg.h"
+#include "common/tesmi_mod.h"
 #include "archive/dati_ado.h"
 
 #include <QComboBox>
@@ -21,14 +21,14 @@ bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
     if (box->LoadPicture(TesmiMod::PercorsoFoto, nome))
         return true;
     if (!box->LoadPicture(TesmiMod::PercorsoFoto, NonDisponibile) && !conservaSeManca)
-        box->clearPicture();
+        box->svuotaImmagine();
     return false;
 }
 
 void caricaNonDisponibile(ImageBox *box, const QString &nome)
 {
     if (!box->LoadPicture(TesmiMod::PercorsoFoto, nome))
-        box->clearPicture();
+        box->svuotaImmagine();
 }
 
 QString autoreFoto(const DatiAdo *dati)
@@ -39,54 +39,54 @@ QString autoreFoto(const DatiAdo *dati)
     return testoOBlank(rs.campo(QStringLiteral("AutoreFoto")));
 }
 
-void mostraSpecieAssente(Tesmi1 &w, const QString &chiave)
+} // namespace AperturaSpecie
+
+void Tesmi1::mostraSpecieAssente(const QString &chiave)
 {
-    w.Genere = w.Specie = w.Autore = w.Significato = w.ValiditaNome = QVariant();
-    w.DescrizioneSpecie = w.Atlante = w.Zubra = QVariant();
-    w.Com = QString();
-    w.Mivol = QString();
+    Genere = Specie = Autore = Significato = ValiditaNome = QVariant();
+    DescrizioneSpecie = Atlante = Zubra = QVariant();
+    Com = QString();
+    Mivol = QString();
 
-    w.LabelNome->setCaption(chiave);
-    w.LabelSignificato->setCaption(QString());
-    w.LabelDescrizioneFoto->setCaption(QString());
-    w.LabelDescrizioneFoto->hide();
-    w.LabelDescrizione->setCaption(QStringLiteral("La specie \u00AB%1\u00BB non \u00E8 presente nell'archivio.").arg(chiave));
-    Twips::setHeight(w.LabelDescrizione, 3015);
-    Twips::setTop(w.LabelDescrizione, 7320);
-    w.LabelDescrizione->show();
-    w.ListaSinonimi->clear();
-    w.ListaSinonimi->hide();
-    w.LabelSinonimi->hide();
-    w.VScroll1->hide();
+    LabelNome->setCaption(chiave);
+    LabelSignificato->setCaption(QString());
+    LabelDescrizioneFoto->setCaption(QString());
+    LabelDescrizioneFoto->hide();
+    LabelDescrizione->setCaption(QStringLiteral("La specie \u00AB%1\u00BB non \u00E8 presente nell'archivio.").arg(chiave));
+    Twips::setHeight(LabelDescrizione, 3015);
+    Twips::setTop(LabelDescrizione, 7320);
+    LabelDescrizione->show();
+    ListaSinonimi->clear();
+    ListaSinonimi->hide();
+    LabelSinonimi->hide();
+    VScroll1->hide();
     // No class is known, so no class picture: the previous species' would mislead.
-    w.Smile[0]->hide();
+    Smile[0]->hide();
 
-    w.FotoDx->hide();
-    w.FotoSx->hide();
-    caricaNonDisponibile(w.FotoCorrente, NonDisponibile);
-    w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
+    FotoDx->hide();
+    FotoSx->hide();
+    AperturaSpecie::caricaNonDisponibile(FotoCorrente, AperturaSpecie::NonDisponibile);
+    LabelAutoreFoto->setCaption(QStringLiteral(" "));
 }
 
-std::optional<QString> mostraPrimaFoto(Tesmi1 &w, const QString &chiave, const QString &nonDisponibile)
+std::optional<QString> Tesmi1::mostraPrimaFoto(const QString &chiave, const QString &nonDisponibile)
 {
-    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *w.mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
-                             TesmiMod::numero_foto, *w.lstFotoSelezionate);
-    TesmiMod::num_FotoSelezionate = w.lstFotoSelezionate->ListCount();
-    w.FotoSx->hide();
+    ProcedureMFG::ElencaFoto(chiave, QStringLiteral("ListaGeneri"), *mshListaFotoCpl, TesmiMod::num_col_ListaFoto,
+                             TesmiMod::numero_foto, *lstFotoSelezionate);
+    TesmiMod::num_FotoSelezionate = lstFotoSelezionate->ListCount();
+    FotoSx->hide();
     if (TesmiMod::num_FotoSelezionate == 0) {
         // The measuring box keeps its picture: the fit goes by the last photograph's proportions.
-        w.FotoDx->hide();
-        caricaNonDisponibile(w.FotoCorrente, nonDisponibile);
-        w.LabelAutoreFoto->setCaption(QStringLiteral(" "));
+        FotoDx->hide();
+        AperturaSpecie::caricaNonDisponibile(FotoCorrente, nonDisponibile);
+        LabelAutoreFoto->setCaption(QStringLiteral(" "));
         return std::nullopt;
     }
-    w.FotoDx->show();
+    FotoDx->show();
     TesmiMod::indice_FotoSelezionata = 0;
-    w.lstFotoSelezionate->setListIndex(0);
-    const QString prima = w.lstFotoSelezionate->List(0);
-    caricaFoto(w.FotoTmp, prima, true);
-    caricaFoto(w.FotoCorrente, prima);
+    lstFotoSelezionate->setListIndex(0);
+    const QString prima = lstFotoSelezionate->List(0);
+    AperturaSpecie::caricaFoto(FotoTmp, prima, true);
+    AperturaSpecie::caricaFoto(FotoCorrente, prima);
     return prima;
 }
-
-} // namespace AperturaSpecie

@@ -1,7 +1,7 @@
 #include "grafica_atlante.h"
 
-#include "caratteri.h"
-#include "grafica.h"
+#include "controls/caratteri.h"
+#include "common/grafica.h"
 
 #include <QLinearGradient>
 #include <QPainter>

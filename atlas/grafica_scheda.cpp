@@ -1,6 +1,6 @@
 #include "grafica_scheda.h"
 
-#include "app/grafica.h"
+#include "common/grafica.h"
 
 #include <QPainter>
 #include <QPainterPath>

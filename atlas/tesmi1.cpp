@@ -2,20 +2,20 @@
 
 #include "grafica_atlante.h"
 
-#include "albero.h"
-#include "caratteri.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "grafica.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "messaggi.h"
-#include "procedure_mfg.h"
-#include "pulsante.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "controls/albero.h"
+#include "controls/caratteri.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "common/grafica.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/messaggi.h"
+#include "common/procedure_mfg.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
@@ -493,9 +493,9 @@ void Tesmi1::collegaFinestra()
 {
     connect(ComMenu, &QToolButton::clicked, this, [this] { gestore([this] { ComMenu_Click(); }); });
     connect(ComExit, &QToolButton::clicked, this, [this] { ComExit_Click(); });
-    connect(Image1, &ImageBox::mouseMove, this, [this](int) { Image1_MouseMove(); });
-    connect(InfoListaSpecie, &Etichetta::mouseMove, this, [this](int) { InfoListaSpecie_MouseMove(); });
-    connect(SSTab1, &SchedeTab::mouseDown, this, [this] { SSTab1_MouseDown(); });
+    connect(Image1, &ImageBox::MouseMove, this, [this](int) { Image1_MouseMove(); });
+    connect(InfoListaSpecie, &Etichetta::MouseMove, this, [this](int) { InfoListaSpecie_MouseMove(); });
+    connect(SSTab1, &SchedeTab::MouseDown, this, [this] { SSTab1_MouseDown(); });
 }
 
 void Tesmi1::Form_Load()
@@ -585,7 +585,7 @@ void Tesmi1::Form_Load()
 
     // 14. The start plate; without the plates folder's fallback picture the photograph stays empty.
     if (!FotoCorrente->LoadPicture(TesmiMod::PercorsoTavole, QStringLiteral("\\Tavola_non_disponibile.jpg")))
-        FotoCorrente->clearPicture();
+        FotoCorrente->svuotaImmagine();
 
     // 15. The first tab.
     SSTab1->setTab(0);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "finestra.h"
+#include "controls/finestra.h"
 
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
+struct QueryConValore;
 class Albero;
 class CasellaElenco;
 class DatiAdo;
@@ -15,6 +17,7 @@ class Griglia;
 class ImageBox;
 class ListaDati;
 class PulsanteGrafico;
+class Recordset;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -31,6 +34,10 @@ class SchedeTab;
 //   tesmi1_liste.cpp      the species lists, their options and the search
 //   tesmi1_scheda.cpp     the species card and the class picture
 //   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
+//   apertura_specie.cpp   the steps every opening of a species shares
+// The controls, data views and state the window's description names keep those names and are
+// public so they can be read; only the window writes them. What only the window's own files use is
+// private.
 class Tesmi1 : public FinestraBase
 {
     Q_OBJECT
@@ -62,7 +69,6 @@ public:
     PulsanteGrafico *ComMenu = nullptr;
     PulsanteGrafico *ComExit = nullptr;
     SchedeTab *SSTab1 = nullptr;
-    CasellaElenco *ListaIni = nullptr;
     Griglia *mshSASpecie = nullptr;
 
     // Tab 0, "Suddivisione".
@@ -106,23 +112,17 @@ public:
     ListaDati *ListaFoto = nullptr;
     CasellaElenco *lstFotoSelezionate = nullptr;
     Etichetta *Label10 = nullptr;
-    Griglia *mshListaSinonimi = nullptr;
     Etichetta *Label11 = nullptr;
-    Griglia *MSHFlexSpecie = nullptr;
     Etichetta *Label2 = nullptr;
     Etichetta *Label8 = nullptr;
     Etichetta *Label6 = nullptr;
     Etichetta *Label7 = nullptr;
 
-    // The nine data views (hidden).
-    DatiAdo *adoSAGeneri = nullptr;
+    // The data views (hidden) that tests read; the other four are private.
     DatiAdo *adoSASpecie = nullptr;
     DatiAdo *adoSpecie_ord_Genere = nullptr;
-    DatiAdo *adoSpecie_ord_Specie = nullptr;
-    DatiAdo *adoSAFotoTesmi = nullptr;
     DatiAdo *adoListaFoto = nullptr;
     DatiAdo *adoRecordSpecieSelezionata = nullptr;
-    DatiAdo *adoFotoSelezionata = nullptr;
     DatiAdo *adoListaSinonimi = nullptr;
 
     // --- State ------------------------------------------------------------------------------
@@ -153,42 +153,74 @@ public:
     QString CriterioSpecie;
     QString CriterioFoto;
 
-    // --- Procedures ---------------------------------------------------------------------------
-    void numero_records_adoSAFotoTesmi(int &numero_records);
-    void CreaAlbero();
+    // --- Procedures and handlers that tests drive ---------------------------------------------
     void RiempiPaginaFoto();
     void CompilaScheda();
-    void MostraCommestibilita();
-    void AdattaFoto();
-    void ImpostaVistaFoto();
-
-    // --- Handlers -------------------------------------------------------------------------------
-    void ComMenu_Click();
-    void ComExit_Click();
-    void Image1_MouseMove();
-    void InfoListaSpecie_MouseMove();
-    void SSTab1_MouseDown();
     void Sistematica_NodeClick(int indice);
     void Avanti_Click();
     void Indietro_Click();
     void Foto_MouseMove(int indice);
     void Foto_Click(int indice);
-    void Option1_Click();
-    void Option2_Click();
-    void ListaSpecie_ord_Genere_Click();
-    void ListaSpecie_ord_Specie_Click();
     void Trova_KeyDown(int keyCode);
-    void VScroll1_Change();
-    void FotoCorrente_MouseMove();
-    void FotoCorrente_Click();
-    void FotoMax_Click();
     void FotoDx_Click();
-    void FotoSx_Click();
 
 protected:
     void Form_Load() override;
 
 private:
+    // Controls and data views only the window's own files use.
+    CasellaElenco *ListaIni = nullptr;
+    Griglia *mshListaSinonimi = nullptr;
+    Griglia *MSHFlexSpecie = nullptr;
+    DatiAdo *adoSAGeneri = nullptr;
+    DatiAdo *adoSpecie_ord_Specie = nullptr;
+    DatiAdo *adoSAFotoTesmi = nullptr;
+    DatiAdo *adoFotoSelezionata = nullptr;
+
+    // Procedures.
+    void numero_records_adoSAFotoTesmi(int &numero_records);
+    void CreaAlbero();
+    void MostraCommestibilita();
+    void AdattaFoto();
+    void ImpostaVistaFoto();
+
+    // Handlers.
+    void ComMenu_Click();
+    void ComExit_Click();
+    void Image1_MouseMove();
+    void InfoListaSpecie_MouseMove();
+    void SSTab1_MouseDown();
+    void Option1_Click();
+    void Option2_Click();
+    void ListaSpecie_ord_Genere_Click();
+    void ListaSpecie_ord_Specie_Click();
+    void VScroll1_Change();
+    void FotoCorrente_MouseMove();
+    void FotoCorrente_Click();
+    void FotoMax_Click();
+    void FotoSx_Click();
+
+    // Steps of one concern that reach into several controls.
+    void selezionaLivello(int livello, const Recordset &riga);   // tesmi1_albero.cpp
+    void dettagliFoto(bool conDidascalia);                         // tesmi1_visore.cpp
+
+    // A species key, or a synonym's valid name, that the archive does not hold: the card says so,
+    // the not-available picture is shown without arrows or author, and the rest of the window (the
+    // tree, the lists, the pages) stays as it was.
+    void mostraSpecieAssente(const QString &chiave);
+    // Gathers the species' photographs from the complete photo grid into lstFotoSelezionate and
+    // shows the first: loaded into the measuring box and the current photograph, the next arrow
+    // shown. With none, the not-available picture `nonDisponibile`, no arrows and a blank author.
+    // The previous arrow is hidden either way. Returns the first photograph's file name; nothing
+    // when there is none.
+    std::optional<QString> mostraPrimaFoto(const QString &chiave, const QString &nonDisponibile);
+
+    // The tail every opening of a species shares: the first photograph's record (read with
+    // `recordFoto`) and its author, the card, the fit. With ContinuaETutti a failing step does not
+    // stop the next ones and the first failure is told at the end; with Interrompono it stops there.
+    enum class Errori { Interrompono, ContinuaETutti };
+    void completaApertura(const std::optional<QString> &prima, const QueryConValore &recordFoto, Errori errori);
+
     // Each concern connects its own controls' events; the constructor calls them in turn.
     void collegaFinestra();     // tesmi1.cpp
     void collegaAlbero();       // tesmi1_albero.cpp

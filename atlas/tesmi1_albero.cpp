@@ -3,12 +3,12 @@
 
 #include "tesmi1.h"
 
-#include "albero.h"
-#include "caratteri.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "messaggi.h"
-#include "tesmi_mod.h"
+#include "controls/albero.h"
+#include "controls/caratteri.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/messaggi.h"
+#include "common/tesmi_mod.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/albero_sistematico.h"
@@ -52,44 +52,44 @@ bool rigaSaltata(const QVariant &id)
     return !id.isValid() || id.isNull() || valoreNumerico(id) == 1;
 }
 
+} // namespace
+
 // The selection of one level from the genus row the click matched: its plate and description,
 // the species lists and photo views narrowed to it, the photo count and the first thumbnail page.
-void selezionaLivello(Tesmi1 &f, int l, const Recordset &riga)
+void Tesmi1::selezionaLivello(int l, const Recordset &riga)
 {
     const Livello &lv = livelli[l];
     const QString nome = testo(riga.campo(col(lv.nome)));
 
     // A plate that is not there (or not readable) shows the plates folder's own fallback picture.
     const QVariant tavola = riga.campo(col(lv.tavola));
-    if (tavola.isNull() || !f.FotoCorrente->LoadPicture(f.CartellaTavole, testo(tavola))) {
-        if (!f.FotoCorrente->LoadPicture(f.CartellaTavole, QStringLiteral("Tavola_non_disponibile.jpg")))
-            f.FotoCorrente->clearPicture();
+    if (tavola.isNull() || !FotoCorrente->LoadPicture(CartellaTavole, testo(tavola))) {
+        if (!FotoCorrente->LoadPicture(CartellaTavole, QStringLiteral("Tavola_non_disponibile.jpg")))
+            FotoCorrente->svuotaImmagine();
     }
 
-    f.LabelNome->setCaption(nome);
-    f.LabelDescrizione->setCaption(testoOBlank(riga.campo(col(lv.descrizione))));
+    LabelNome->setCaption(nome);
+    LabelDescrizione->setCaption(testoOBlank(riga.campo(col(lv.descrizione))));
 
-    f.adoSpecie_ord_Genere->setRecordSource(lv.listaPerGenere, nome);
-    f.adoSpecie_ord_Genere->Refresh();
-    f.adoSpecie_ord_Specie->setRecordSource(lv.listaPerSpecie, nome);
-    f.adoSpecie_ord_Specie->Refresh();
-    f.adoSAFotoTesmi->setRecordSource(lv.foto, nome);
-    f.adoSAFotoTesmi->Refresh();
+    adoSpecie_ord_Genere->setRecordSource(lv.listaPerGenere, nome);
+    adoSpecie_ord_Genere->Refresh();
+    adoSpecie_ord_Specie->setRecordSource(lv.listaPerSpecie, nome);
+    adoSpecie_ord_Specie->Refresh();
+    adoSAFotoTesmi->setRecordSource(lv.foto, nome);
+    adoSAFotoTesmi->Refresh();
 
-    f.numero_records_adoSAFotoTesmi(TesmiMod::numero_foto);
+    numero_records_adoSAFotoTesmi(TesmiMod::numero_foto);
 
-    f.adoListaFoto->setRecordSource(lv.fotoPrincipali, nome);
-    f.adoListaFoto->Refresh();
+    adoListaFoto->setRecordSource(lv.fotoPrincipali, nome);
+    adoListaFoto->Refresh();
 
-    f.InizioPagina = 0;
-    f.RiempiPaginaFoto();
+    InizioPagina = 0;
+    RiempiPaginaFoto();
 }
-
-} // namespace
 
 void Tesmi1::collegaAlbero()
 {
-    connect(Sistematica, &Albero::nodeClick, this, [this](int indice) {
+    connect(Sistematica, &Albero::NodeClick, this, [this](int indice) {
         gestore([this, indice] { Sistematica_NodeClick(indice); });
     });
 }
@@ -172,7 +172,7 @@ void Tesmi1::Sistematica_NodeClick(int indice)
             a = IndiceNodo[size_t(r)][size_t(livello)];
             num_record_SAGeneri = r;
             trovato = true;
-            selezionaLivello(*this, livello, rs);
+            selezionaLivello(livello, rs);
         } else {
             rs.MoveNext();
             ++r;

@@ -3,11 +3,11 @@
 #include "tesmi1.h"
 
 #include "apertura_specie.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "messaggi.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/messaggi.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
@@ -74,65 +74,34 @@ void Tesmi1::ListaSpecie_ord_Genere_Click()
     const QString t = ListaSpecie_ord_Genere->Text();
     QString chiave = t;
     if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, t)) {
-        AperturaSpecie::mostraSpecieAssente(*this, t);
+        mostraSpecieAssente(t);
         return;
     }
     // A synonym stands for its valid species: from here on the window works with that one.
     if (sinonimo(adoRecordSpecieSelezionata->recordset())) {
         chiave = nomeValido(adoRecordSpecieSelezionata->recordset());
         if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, chiave)) {
-            AperturaSpecie::mostraSpecieAssente(*this, chiave);
+            mostraSpecieAssente(chiave);
             return;
         }
     }
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibileGenere);
-    if (!prima) {
-        CompilaScheda();
-        AdattaFoto();
-        return;
-    }
-    CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
-
-    // From the photograph's record on, a step that fails does not stop the next ones: the author
-    // is then left blank and the card and the fit are still made. What failed is told once the
-    // steps have run.
-    std::optional<QString> errore;
-    const auto passo = [&errore](const std::function<void()> &f) {
-        try {
-            f();
-        } catch (const ErroreArchivio &e) {
-            if (!errore)
-                errore = e.messaggio();
-        }
-    };
-    bool recordLetto = false;
-    passo([&] {
-        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, *prima);
-        adoFotoSelezionata->Refresh();
-        recordLetto = true;
-    });
-    LabelAutoreFoto->setCaption(QStringLiteral(" "));
-    if (recordLetto)
-        passo([&] { LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata)); });
-    passo([&] { CompilaScheda(); });
-    passo([&] { AdattaFoto(); });
-    if (errore)
-        MsgBox(*errore, QString::fromLatin1(Messaggi::TitoloErrore));
+    const auto prima = mostraPrimaFoto(chiave, AperturaSpecie::NonDisponibileGenere);
+    completaApertura(prima, Query::FotoPerNome, Errori::ContinuaETutti);
 }
 
 void Tesmi1::ListaSpecie_ord_Specie_Click()
 {
     const QString t = ListaSpecie_ord_Specie->Text();
     if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaSpecie, t)) {
-        AperturaSpecie::mostraSpecieAssente(*this, t);
+        mostraSpecieAssente(t);
         return;
     }
     QString chiave;
     if (sinonimo(adoRecordSpecieSelezionata->recordset())) {
         chiave = nomeValido(adoRecordSpecieSelezionata->recordset());
         if (!apriSpecie(adoRecordSpecieSelezionata, Query::SpeciePerListaGeneri, chiave)) {
-            AperturaSpecie::mostraSpecieAssente(*this, chiave);
+            mostraSpecieAssente(chiave);
             return;
         }
     } else {
@@ -140,15 +109,8 @@ void Tesmi1::ListaSpecie_ord_Specie_Click()
         chiave = testo(rs.campo(QStringLiteral("Genere"))) + QLatin1Char(' ') + testo(rs.campo(QStringLiteral("Specie")));
     }
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, chiave, AperturaSpecie::NonDisponibile);
-    if (prima) {
-        CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
-        adoFotoSelezionata->setRecordSource(Query::FotoPerNome, *prima);
-        adoFotoSelezionata->Refresh();
-        LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
-    }
-    CompilaScheda();
-    AdattaFoto();
+    const auto prima = mostraPrimaFoto(chiave, AperturaSpecie::NonDisponibile);
+    completaApertura(prima, Query::FotoPerNome, Errori::Interrompono);
 }
 
 void Tesmi1::Trova_KeyDown(int keyCode)
@@ -165,4 +127,41 @@ void Tesmi1::Trova_KeyDown(int keyCode)
             return;
         }
     }
+}
+
+void Tesmi1::completaApertura(const std::optional<QString> &prima, const QueryConValore &recordFoto, Errori errori)
+{
+    // From the photograph's record on, with ContinuaETutti a step that fails does not stop the
+    // next ones: the author is then left blank and the card and the fit are still made. What
+    // failed is told once the steps have run.
+    const bool continua = prima && errori == Errori::ContinuaETutti;
+    std::optional<QString> errore;
+    const auto passo = [&](const std::function<void()> &f) {
+        if (!continua) {
+            f();
+            return;
+        }
+        try {
+            f();
+        } catch (const ErroreArchivio &e) {
+            if (!errore)
+                errore = e.messaggio();
+        }
+    };
+    if (prima) {
+        CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
+        bool recordLetto = false;
+        passo([&] {
+            adoFotoSelezionata->setRecordSource(recordFoto, *prima);
+            adoFotoSelezionata->Refresh();
+            recordLetto = true;
+        });
+        LabelAutoreFoto->setCaption(QStringLiteral(" "));
+        if (recordLetto)
+            passo([&] { LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata)); });
+    }
+    passo([&] { CompilaScheda(); });
+    passo([&] { AdattaFoto(); });
+    if (errore)
+        MsgBox(*errore, QString::fromLatin1(Messaggi::TitoloErrore));
 }

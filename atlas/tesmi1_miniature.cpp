@@ -3,10 +3,10 @@
 #include "tesmi1.h"
 
 #include "apertura_specie.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -20,8 +20,8 @@ constexpr int ColonnaChiave = 2;
 void Tesmi1::collegaMiniature()
 {
     for (int k = 1; k <= 18; ++k) {
-        connect(Foto[size_t(k)], &ImageBox::mouseMove, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
-        connect(Foto[size_t(k)], &ImageBox::click, this, [this](int i) { gestore([this, i] { Foto_Click(i); }); });
+        connect(Foto[size_t(k)], &ImageBox::MouseMove, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
+        connect(Foto[size_t(k)], &ImageBox::Click, this, [this](int i) { gestore([this, i] { Foto_Click(i); }); });
     }
 }
 
@@ -49,18 +49,11 @@ void Tesmi1::Foto_Click(int indice)
     adoRecordSpecieSelezionata->setRecordSource(Query::SpecieDellaFoto, ChiaveSpecie);
     adoRecordSpecieSelezionata->Refresh();
     if (adoRecordSpecieSelezionata->recordset().RecordCount() == 0) {
-        AperturaSpecie::mostraSpecieAssente(*this, ChiaveSpecie);
+        mostraSpecieAssente(ChiaveSpecie);
         return;
     }
     adoRecordSpecieSelezionata->recordset().MoveFirst();
 
-    const auto prima = AperturaSpecie::mostraPrimaFoto(*this, ChiaveSpecie, AperturaSpecie::NonDisponibile);
-    if (prima) {
-        CriterioFoto = QLatin1Char('\'') + *prima + QLatin1Char('\'');
-        adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, *prima);
-        adoFotoSelezionata->Refresh();
-        LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
-    }
-    CompilaScheda();
-    AdattaFoto();
+    const auto prima = mostraPrimaFoto(ChiaveSpecie, AperturaSpecie::NonDisponibile);
+    completaApertura(prima, Query::FotoArchivioPerNome, Errori::Interrompono);
 }

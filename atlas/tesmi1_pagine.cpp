@@ -3,10 +3,10 @@
 
 #include "tesmi1.h"
 
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "tesmi_mod.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "common/tesmi_mod.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
 
@@ -55,8 +55,8 @@ void decodifica(Miniatura &m)
 
 void Tesmi1::collegaPagine()
 {
-    connect(Avanti, &ImageBox::click, this, [this](int) { gestore([this] { Avanti_Click(); }); });
-    connect(Indietro, &ImageBox::click, this, [this](int) { gestore([this] { Indietro_Click(); }); });
+    connect(Avanti, &ImageBox::Click, this, [this](int) { gestore([this] { Avanti_Click(); }); });
+    connect(Indietro, &ImageBox::Click, this, [this](int) { gestore([this] { Indietro_Click(); }); });
 }
 
 void Tesmi1::RiempiPaginaFoto()
@@ -103,7 +103,7 @@ void Tesmi1::RiempiPaginaFoto()
         ImageBox *box = Foto[size_t(m.k)];
         // Neither the photograph nor the folder's fallback could be read: an empty box.
         if (m.usato.isEmpty())
-            box->clearPicture();
+            box->svuotaImmagine();
         else
             box->impostaDecodificata(m.usato, m.naturale, m.immagine);
     }

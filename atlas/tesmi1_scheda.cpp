@@ -4,10 +4,10 @@
 #include "tesmi1.h"
 
 #include "grafica_scheda.h"
-#include "griglia.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "twips.h"
+#include "controls/griglia.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 

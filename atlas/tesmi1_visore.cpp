@@ -4,14 +4,14 @@
 #include "tesmi1.h"
 
 #include "apertura_specie.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
 #include "grafica_scheda.h"
-#include "immagine.h"
-#include "pulsante.h"
-#include "schede_tab.h"
-#include "twips.h"
-#include "app/tesmi_mod.h"
+#include "controls/immagine.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+#include "controls/twips.h"
+#include "common/tesmi_mod.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -28,31 +28,31 @@ constexpr double AltezzaIngrandita = 10335;
 // The species description earns the scroll bar beyond this many characters (the card's rule).
 constexpr int LunghezzaSenzaScorrimento = 800;
 
+} // namespace
+
 // Shows the author of the selected photograph and, when asked, its own caption in place of the
 // species description.
-void dettagliFoto(Tesmi1 &w, bool conDidascalia)
+void Tesmi1::dettagliFoto(bool conDidascalia)
 {
-    const QString nome = w.lstFotoSelezionate->List(w.lstFotoSelezionate->ListIndex());
-    w.CriterioFoto = QLatin1Char('\'') + nome + QLatin1Char('\'');
-    w.adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, nome);
-    w.adoFotoSelezionata->Refresh();
+    const QString nome = lstFotoSelezionate->List(lstFotoSelezionate->ListIndex());
+    CriterioFoto = QLatin1Char('\'') + nome + QLatin1Char('\'');
+    adoFotoSelezionata->setRecordSource(Query::FotoArchivioPerNome, nome);
+    adoFotoSelezionata->Refresh();
 
-    const Recordset &rs = w.adoFotoSelezionata->recordset();
-    w.LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(w.adoFotoSelezionata));
+    const Recordset &rs = adoFotoSelezionata->recordset();
+    LabelAutoreFoto->setCaption(AperturaSpecie::autoreFoto(adoFotoSelezionata));
 
     // A photograph without a record, or without a caption, goes with the species description.
     const QVariant didascalia = rs.fineRighe() ? QVariant() : rs.campo(QStringLiteral("DescrizioneFoto"));
     if (!conDidascalia || !didascalia.isValid() || didascalia.isNull()) {
-        w.LabelDescrizione->show();
-        w.LabelDescrizioneFoto->hide();
+        LabelDescrizione->show();
+        LabelDescrizioneFoto->hide();
     } else {
-        w.LabelDescrizioneFoto->setCaption(testo(didascalia));
-        w.LabelDescrizione->hide();
-        w.LabelDescrizioneFoto->show();
+        LabelDescrizioneFoto->setCaption(testo(didascalia));
+        LabelDescrizione->hide();
+        LabelDescrizioneFoto->show();
     }
 }
-
-} // namespace
 
 void Tesmi1::collegaVisore()
 {
@@ -60,11 +60,11 @@ void Tesmi1::collegaVisore()
     FotoSx->setPicture(GraficaScheda::frecciaSx());
     FotoDx->setPicture(GraficaScheda::frecciaDx());
 
-    connect(FotoCorrente, &ImageBox::mouseMove, this, [this] { FotoCorrente_MouseMove(); });
-    connect(FotoCorrente, &ImageBox::click, this, [this] { gestore([this] { FotoCorrente_Click(); }); });
-    connect(FotoMax, &ImageBox::click, this, [this] { gestore([this] { FotoMax_Click(); }); });
-    connect(FotoDx, &ImageBox::click, this, [this] { gestore([this] { FotoDx_Click(); }); });
-    connect(FotoSx, &ImageBox::click, this, [this] { gestore([this] { FotoSx_Click(); }); });
+    connect(FotoCorrente, &ImageBox::MouseMove, this, [this] { FotoCorrente_MouseMove(); });
+    connect(FotoCorrente, &ImageBox::Click, this, [this] { gestore([this] { FotoCorrente_Click(); }); });
+    connect(FotoMax, &ImageBox::Click, this, [this] { gestore([this] { FotoMax_Click(); }); });
+    connect(FotoDx, &ImageBox::Click, this, [this] { gestore([this] { FotoDx_Click(); }); });
+    connect(FotoSx, &ImageBox::Click, this, [this] { gestore([this] { FotoSx_Click(); }); });
 }
 
 void Tesmi1::AdattaFoto()
@@ -171,7 +171,7 @@ void Tesmi1::FotoDx_Click()
     lstFotoSelezionate->setListIndex(i);
     AperturaSpecie::caricaFoto(FotoCorrente, lstFotoSelezionate->List(i));
     FotoSx->setVisible(i > 0);
-    dettagliFoto(*this, true);
+    dettagliFoto(true);
 }
 
 void Tesmi1::FotoSx_Click()
@@ -189,5 +189,5 @@ void Tesmi1::FotoSx_Click()
     lstFotoSelezionate->setListIndex(i);
     AperturaSpecie::caricaFoto(FotoCorrente, lstFotoSelezionate->List(i));
     // Back on the first photograph, the species description is shown, whatever its caption.
-    dettagliFoto(*this, i > 0);
+    dettagliFoto(i > 0);
 }

@@ -17,7 +17,7 @@ Albero::Albero(QWidget *parent, const QString &nome)
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
         const int i = indiceDi(item);
         if (i > 0)
-            emit nodeClick(i);
+            emit NodeClick(i);
     });
 }
 

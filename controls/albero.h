@@ -35,7 +35,7 @@ public:
     int selezionato() const;                     // 0 when none
 
 signals:
-    void nodeClick(int indice);
+    void NodeClick(int indice);
 
 private:
     std::vector<QTreeWidgetItem *> m_nodi;

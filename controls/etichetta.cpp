@@ -69,12 +69,12 @@ void Etichetta::adattaAltezza()
 void Etichetta::mouseReleaseEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-        emit click(m_indice);
+        emit Click(m_indice);
     QLabel::mouseReleaseEvent(e);
 }
 
 void Etichetta::mouseMoveEvent(QMouseEvent *e)
 {
-    emit mouseMove(m_indice);
+    emit MouseMove(m_indice);
     QLabel::mouseMoveEvent(e);
 }

@@ -23,8 +23,8 @@ public:
     void setAutoAltezza(bool a);                  // the height follows the text at the current width
 
 signals:
-    void click(int indice);
-    void mouseMove(int indice);
+    void Click(int indice);
+    void MouseMove(int indice);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;

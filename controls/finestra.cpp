@@ -31,8 +31,9 @@ void FinestraBase::Show()
         } catch (const ErroreArchivio &e) {
             MsgBox(e.messaggio(), QString::fromUtf8(Messaggi::TitoloErrore));
             Unload();
-            if (objectName() != QLatin1String("Menu"))
-                Finestre::mostra(QStringLiteral("Menu"));
+            const QString principale = Finestre::principale();
+            if (!principale.isEmpty() && objectName() != principale)
+                Finestre::mostra(principale);
             return;
         }
     }
@@ -161,7 +162,23 @@ QHash<QString, QPointer<FinestraBase>> &caricate()
     static QHash<QString, QPointer<FinestraBase>> c;
     return c;
 }
+QString &nomePrincipale()
+{
+    static QString n;
+    return n;
+}
 } // namespace
+
+void registraPrincipale(const QString &nome, std::function<FinestraBase *()> crea)
+{
+    nomePrincipale() = nome;
+    registra(nome, std::move(crea));
+}
+
+QString principale()
+{
+    return nomePrincipale();
+}
 
 void registra(const QString &nome, std::function<FinestraBase *()> crea)
 {

@@ -17,7 +17,7 @@ public:
     FinestraBase(const QString &nome, double larghezzaTwips, double altezzaTwips);
 
     // Shows the window, loading it first if it is not loaded. A load that fails with an archive
-    // error shows the message, unloads the window and brings the menu back.
+    // error shows the message, unloads the window and brings the main window back.
     void Show();
     void Hide();
     // Destroys the window; the next Show through Finestre builds and loads a new one.
@@ -70,6 +70,10 @@ private:
 // The window runtime: windows are created by name on their first use and live until unloaded.
 namespace Finestre {
 void registra(const QString &nome, std::function<FinestraBase *()> crea);
+// The window the program starts on and falls back to when another fails to load. The shell names
+// it: the runtime knows no window by name.
+void registraPrincipale(const QString &nome, std::function<FinestraBase *()> crea);
+QString principale();                          // its name, empty when none is registered
 bool registrata(const QString &nome);
 FinestraBase *istanza(const QString &nome);    // the loaded window, or nullptr
 FinestraBase *mostra(const QString &nome);     // create and load if needed, then show

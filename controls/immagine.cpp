@@ -167,7 +167,7 @@ void ImageBox::copiaImmagine(const ImageBox &da)
     update();
 }
 
-void ImageBox::clearPicture()
+void ImageBox::svuotaImmagine()
 {
     m_file.clear();
     m_artwork = QPixmap();
@@ -305,7 +305,7 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *e)
     if (e->button() == Qt::LeftButton && m_premuto) {
         m_premuto = false;
         if (rect().contains(e->position().toPoint()))
-            emit click(m_indice);
+            emit Click(m_indice);
     }
 }
 
@@ -318,5 +318,11 @@ void ImageBox::mouseDoubleClickEvent(QMouseEvent *e)
 
 void ImageBox::mouseMoveEvent(QMouseEvent *)
 {
-    emit mouseMove(m_indice);
+    emit MouseMove(m_indice);
+}
+
+void ImageBox::dimenticaCache()
+{
+    QMutexLocker lock(&mutexCache);
+    cache().clear();
 }

@@ -35,7 +35,7 @@ public:
     void setPicture(const QPixmap &p);
     // Copies the picture another box holds (the same file or artwork), not its size.
     void copiaImmagine(const ImageBox &da);
-    void clearPicture();
+    void svuotaImmagine();
 
     bool haImmagine() const { return !m_file.isEmpty() || !m_artwork.isNull(); }
     QString fileImmagine() const { return m_file; }
@@ -48,6 +48,8 @@ public:
     // the results over on the interface thread with impostaDecodificata().
     static bool leggiIntestazione(const QString &file, QSize *naturale);
     static QImage decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+    // Drops every decoded picture kept (tests that write new files under the same names).
+    static void dimenticaCache();
     void impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img);
     // The size, in device pixels, the box wants its picture decoded at, and the part it shows.
     QSize dimensioneDiDecodifica() const;
@@ -59,8 +61,8 @@ public:
     static constexpr qint64 PixelMassimi = 200'000'000;
 
 signals:
-    void click(int indice);
-    void mouseMove(int indice);
+    void Click(int indice);
+    void MouseMove(int indice);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

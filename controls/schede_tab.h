@@ -21,20 +21,20 @@ public:
     void setTab(int t) { setCurrentIndex(t); }
 
 signals:
-    void mouseDown();
+    void MouseDown();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (o == tabBar() && e->type() == QEvent::MouseButtonPress
             && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
-            emit mouseDown();
+            emit MouseDown();
         return QTabWidget::eventFilter(o, e);
     }
 
     void mousePressEvent(QMouseEvent *e) override
     {
-        emit mouseDown();
+        emit MouseDown();
         QTabWidget::mousePressEvent(e);
     }
 };

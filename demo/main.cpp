@@ -4,7 +4,7 @@
 #include "cartella.h"
 #include "contenuto.h"
 #include "generatore.h"
-#include "riga_comando.h"
+#include "cli/riga_comando.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // tesmi-icone <cartella>: writes the program's icon into an hicolor theme tree under the folder,
 // at every size the desktop asks for, drawn by the same code as the window's icon. Run by the build.
 
-#include "grafica.h"
+#include "common/grafica.h"
 
 #include <QDir>
 #include <QGuiApplication>

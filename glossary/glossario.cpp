@@ -2,16 +2,16 @@
 
 #include "quaderno.h"
 
-#include "caratteri.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "grafica.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "messaggi.h"
-#include "pulsante.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "controls/caratteri.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "common/grafica.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/messaggi.h"
+#include "controls/pulsante.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
@@ -72,7 +72,7 @@ Glossario::Glossario()
         l->setLineWidth(1);
         l->setCursor(Qt::PointingHandCursor);
         dichiara(l);
-        connect(l, &Etichetta::click, this, [this](int k) { gestore([this, k] { AlfaGlo_Click(k); }); });
+        connect(l, &Etichetta::Click, this, [this](int k) { gestore([this, k] { AlfaGlo_Click(k); }); });
         AlfaGlo[size_t(i)] = l;
     }
 
@@ -196,7 +196,7 @@ void Glossario::Lista_Click(int r)
     // A picture the folder lacks, or cannot be read, leaves no stale picture behind: the term and
     // its meaning are shown without one.
     if (!FotoGlo->LoadPicture(TesmiMod::PercorsoGlossario, NomeFotoGlossario)) {
-        FotoGlo->clearPicture();
+        FotoGlo->svuotaImmagine();
         FotoGlo->setVisible(false);
         return;
     }

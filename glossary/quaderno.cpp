@@ -1,6 +1,6 @@
 #include "quaderno.h"
 
-#include "grafica.h"
+#include "common/grafica.h"
 
 #include <QLinearGradient>
 #include <QPainter>

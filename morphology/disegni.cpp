@@ -1,6 +1,6 @@
 #include "disegni.h"
 
-#include "app/grafica.h"
+#include "common/grafica.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -49,11 +49,7 @@ void tralcio(QPainter &p, qreal x, qreal alto, qreal basso)
 QPixmap sfondo()
 {
     return disegna(QSize(1024, 715), [](QPainter &p) {
-        QLinearGradient cielo(0, 0, 0, 715);
-        cielo.setColorAt(0.0, QColor(214, 232, 196));
-        cielo.setColorAt(0.6, QColor(236, 242, 214));
-        cielo.setColorAt(1.0, QColor(196, 218, 160));
-        p.fillRect(QRect(0, 0, 1024, 715), cielo);
+        cielo(p, QSize(1024, 715), 0.6);
 
         // The index panel: a light card with a green rim.
         p.setPen(QPen(Colori::verdeScuro, 1.5));

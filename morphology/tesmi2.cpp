@@ -1,10 +1,10 @@
 #include "tesmi2.h"
 
-#include "argomenti.h"
+#include "topics/argomenti.h"
 #include "disegni.h"
 
-#include "app/grafica.h"
-#include "app/tesmi_mod.h"
+#include "common/grafica.h"
+#include "common/tesmi_mod.h"
 #include "archive/percorsi.h"
 #include "controls/albero.h"
 #include "controls/caratteri.h"
@@ -66,7 +66,7 @@ Tesmi2::Tesmi2()
     TreeView1->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 8.25));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dichiara(TreeView1, true);
-    connect(TreeView1, &Albero::nodeClick, this, [this](int i) { gestore([&] { TreeView1_NodeClick(i); }); });
+    connect(TreeView1, &Albero::NodeClick, this, [this](int i) { gestore([&] { TreeView1_NodeClick(i); }); });
 
     Label1 = new Etichetta(this, QStringLiteral("Label1"));
     Twips::posiziona(Label1, 1440, 9720, 1695, 255);
@@ -94,14 +94,14 @@ Tesmi2::Tesmi2()
     FrecciaIndietro->setPicture(DisegniMorfologia::freccia(false));
     FrecciaIndietro->setToolTip(QStringLiteral("Pagina precedente"));
     dichiara(FrecciaIndietro);
-    connect(FrecciaIndietro, &ImageBox::click, this, [this](int) { gestore([&] { FrecciaIndietro_Click(); }); });
+    connect(FrecciaIndietro, &ImageBox::Click, this, [this](int) { gestore([&] { FrecciaIndietro_Click(); }); });
 
     FrecciaAvanti = new ImageBox(this, QStringLiteral("FrecciaAvanti"));
     Twips::posiziona(FrecciaAvanti, 14760, 10200, 360, 360);
     FrecciaAvanti->setPicture(DisegniMorfologia::freccia(true));
     FrecciaAvanti->setToolTip(QStringLiteral("Pagina successiva"));
     dichiara(FrecciaAvanti);
-    connect(FrecciaAvanti, &ImageBox::click, this, [this](int) { gestore([&] { FrecciaAvanti_Click(); }); });
+    connect(FrecciaAvanti, &ImageBox::Click, this, [this](int) { gestore([&] { FrecciaAvanti_Click(); }); });
 
     NoteBmp = new ImageBox(this, QStringLiteral("NoteBmp"));
     Twips::posiziona(NoteBmp, 5760, 240, 9105, 10320);
@@ -144,7 +144,7 @@ void Tesmi2::MostraPagina()
     if (!mostrata)
         mostrata = NoteBmp->LoadPicture(cartella, ImmagineNonDisponibile);
     if (!mostrata)
-        NoteBmp->clearPicture();
+        NoteBmp->svuotaImmagine();
 }
 
 void Tesmi2::VaiAPagina(int indice)

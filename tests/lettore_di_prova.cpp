@@ -2,7 +2,7 @@
 // reader: they point the archive layer at the reader this build made, before anything opens an
 // archive. The program itself finds the reader relative to where it runs.
 
-#include "archivio.h"
+#include "archive/archivio.h"
 
 namespace {
 const bool impostato = [] {

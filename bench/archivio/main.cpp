@@ -10,6 +10,7 @@
 
 #include "archive/archivio.h"
 #include "archive/query.h"
+#include "bench/supporto/misure.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,23 +30,13 @@ namespace {
 
 constexpr int Ripetizioni = 15;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Misure::mediana;
 
+// After one warm-up run (caches, first-use costs).
 double misura(const std::function<void()> &f, int volte = Ripetizioni)
 {
-    std::vector<double> tempi;
-    f();   // warm-up: caches, first-use costs
-    for (int i = 0; i < volte; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        tempi.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return mediana(tempi);
+    f();
+    return Misure::misura([&](int) { f(); }, volte);
 }
 
 void esegui(sqlite3 *db, const char *sql)
@@ -168,11 +159,6 @@ struct Caso
     std::optional<QString> valore;
 };
 
-QString conValore(const QueryConValore &q)
-{
-    return QString::fromUtf8(q.prefisso) + QLatin1Char('?') + QString::fromUtf8(q.suffisso);
-}
-
 // Every query of the windows, with values taken from the archive itself.
 std::vector<Caso> casi(const Archivio &a)
 {
@@ -182,10 +168,10 @@ std::vector<Caso> casi(const Archivio &a)
         g.MoveNext();
     const QString div = g.campo("Divisione").toString(), cla = g.campo("Classe").toString(),
                   fam = g.campo("Famiglia").toString(), gen = g.campo("Genere").toString();
-    Recordset s = a.esegui(conValore(Query::ListaPerGenereGenere), gen);
+    Recordset s = a.esegui(Query::ListaPerGenereGenere.testo(), gen);
     s.MoveFirst();
     const QString chiave = s.campo("ListaGeneri").toString();
-    Recordset r = a.esegui(conValore(Query::SpeciePerListaGeneri), chiave);
+    Recordset r = a.esegui(Query::SpeciePerListaGeneri.testo(), chiave);
     r.MoveFirst();
     const QString listaSpecie = r.campo("ListaSpecie").toString();
     Recordset sin = a.esegui("SELECT IdValido From SASpecie WHERE IdValido <> '' Order by IdValido");
@@ -194,7 +180,7 @@ std::vector<Caso> casi(const Archivio &a)
         sin.MoveFirst();
         id = sin.campo("IdValido").toString();
     }
-    Recordset f = a.esegui(conValore(Query::FotoGenere), gen);
+    Recordset f = a.esegui(Query::FotoGenere.testo(), gen);
     QString foto = QStringLiteral("nessuna.jpg");
     if (f.RecordCount() > 0) {
         f.MoveFirst();
@@ -207,28 +193,28 @@ std::vector<Caso> casi(const Archivio &a)
         {"ListaPerSpecie", QString::fromUtf8(Query::ListaPerSpecie), {}},
         {"Foto", QString::fromUtf8(Query::Foto), {}},
         {"Glossario", QString::fromUtf8(Query::Glossario), {}},
-        {"ListaPerGenereDivisione", conValore(Query::ListaPerGenereDivisione), div},
-        {"ListaPerGenereClasse", conValore(Query::ListaPerGenereClasse), cla},
-        {"ListaPerGenereFamiglia", conValore(Query::ListaPerGenereFamiglia), fam},
-        {"ListaPerGenereGenere", conValore(Query::ListaPerGenereGenere), gen},
-        {"ListaPerSpecieDivisione", conValore(Query::ListaPerSpecieDivisione), div},
-        {"ListaPerSpecieClasse", conValore(Query::ListaPerSpecieClasse), cla},
-        {"ListaPerSpecieFamiglia", conValore(Query::ListaPerSpecieFamiglia), fam},
-        {"ListaPerSpecieGenere", conValore(Query::ListaPerSpecieGenere), gen},
-        {"FotoDivisione", conValore(Query::FotoDivisione), div},
-        {"FotoClasse", conValore(Query::FotoClasse), cla},
-        {"FotoFamiglia", conValore(Query::FotoFamiglia), fam},
-        {"FotoGenere", conValore(Query::FotoGenere), gen},
-        {"FotoPrincipaliDivisione", conValore(Query::FotoPrincipaliDivisione), div},
-        {"FotoPrincipaliClasse", conValore(Query::FotoPrincipaliClasse), cla},
-        {"FotoPrincipaliFamiglia", conValore(Query::FotoPrincipaliFamiglia), fam},
-        {"FotoPrincipaliGenere", conValore(Query::FotoPrincipaliGenere), gen},
-        {"SpeciePerListaGeneri", conValore(Query::SpeciePerListaGeneri), chiave},
-        {"SpeciePerListaSpecie", conValore(Query::SpeciePerListaSpecie), listaSpecie},
-        {"FotoPerNome", conValore(Query::FotoPerNome), foto},
-        {"Sinonimi", conValore(Query::Sinonimi), id},
-        {"SpecieDellaFoto", conValore(Query::SpecieDellaFoto), chiave},
-        {"FotoArchivioPerNome", conValore(Query::FotoArchivioPerNome), foto},
+        {"ListaPerGenereDivisione", Query::ListaPerGenereDivisione.testo(), div},
+        {"ListaPerGenereClasse", Query::ListaPerGenereClasse.testo(), cla},
+        {"ListaPerGenereFamiglia", Query::ListaPerGenereFamiglia.testo(), fam},
+        {"ListaPerGenereGenere", Query::ListaPerGenereGenere.testo(), gen},
+        {"ListaPerSpecieDivisione", Query::ListaPerSpecieDivisione.testo(), div},
+        {"ListaPerSpecieClasse", Query::ListaPerSpecieClasse.testo(), cla},
+        {"ListaPerSpecieFamiglia", Query::ListaPerSpecieFamiglia.testo(), fam},
+        {"ListaPerSpecieGenere", Query::ListaPerSpecieGenere.testo(), gen},
+        {"FotoDivisione", Query::FotoDivisione.testo(), div},
+        {"FotoClasse", Query::FotoClasse.testo(), cla},
+        {"FotoFamiglia", Query::FotoFamiglia.testo(), fam},
+        {"FotoGenere", Query::FotoGenere.testo(), gen},
+        {"FotoPrincipaliDivisione", Query::FotoPrincipaliDivisione.testo(), div},
+        {"FotoPrincipaliClasse", Query::FotoPrincipaliClasse.testo(), cla},
+        {"FotoPrincipaliFamiglia", Query::FotoPrincipaliFamiglia.testo(), fam},
+        {"FotoPrincipaliGenere", Query::FotoPrincipaliGenere.testo(), gen},
+        {"SpeciePerListaGeneri", Query::SpeciePerListaGeneri.testo(), chiave},
+        {"SpeciePerListaSpecie", Query::SpeciePerListaSpecie.testo(), listaSpecie},
+        {"FotoPerNome", Query::FotoPerNome.testo(), foto},
+        {"Sinonimi", Query::Sinonimi.testo(), id},
+        {"SpecieDellaFoto", Query::SpecieDellaFoto.testo(), chiave},
+        {"FotoArchivioPerNome", Query::FotoArchivioPerNome.testo(), foto},
     };
 }
 

@@ -3,13 +3,15 @@
 // files one after the other at that size with Qt's reader, and how long paging back to a page just
 // seen takes. Medians over the pages of one genus; every page is new to the shared cache.
 
-#include "atlas/archivio_prova.h"
-#include "atlas/finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
+#include "bench/supporto/foto.h"
+#include "bench/supporto/misure.h"
 
-#include "griglia.h"
-#include "immagine.h"
-#include "tesmi_mod.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "common/tesmi_mod.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -21,33 +23,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-// A photograph-like JPEG: flat colours decode faster than real pictures.
-void scriviFoto(const QString &file, int i, QSize s)
-{
-    QImage img(s, QImage::Format_RGB32);
-    QPainter p(&img);
-    QRandomGenerator rng(quint32(i + 1));
-    p.fillRect(img.rect(), QColor::fromHsv(i * 37 % 360, 120, 200));
-    for (int k = 0; k < 3000; ++k) {
-        p.setPen(QColor::fromHsv(int(rng.bounded(360)), 150, int(rng.bounded(256))));
-        p.drawLine(int(rng.bounded(s.width())), int(rng.bounded(s.height())), int(rng.bounded(s.width())),
-                   int(rng.bounded(s.height())));
-    }
-    p.end();
-    img.save(file, "JPEG", 85);
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
-
-} // namespace
+using Misure::mediana;
+using Misure::ms;
 
 int main(int argc, char **argv)
 {
@@ -69,7 +46,7 @@ int main(int argc, char **argv)
     if (!b.scrivi())
         return 1;
     for (int i = 1; i <= 18 * pagine; ++i)
-        scriviFoto(b.cartellaFoto() + QStringLiteral("/Delta_s%1.jpg").arg(i, 3, 10, QLatin1Char('0')), i, dimensione);
+        Misure::scriviFoto(b.cartellaFoto() + QStringLiteral("/Delta_s%1.jpg").arg(i, 3, 10, QLatin1Char('0')), i, dimensione, 3000);
     Percorsi::dimenticaElenchi();
 
     Registratori r;

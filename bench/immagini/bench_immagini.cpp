@@ -1,7 +1,9 @@
 // How much the image box pays to show a picture, against the floor of decoding the same file
 // straight with Qt's reader: a page of 18 thumbnails, a fitted photograph, and reading a natural
 // size. Medians over several rounds; the shared cache is bypassed by using new sizes each round.
-#include "immagine.h"
+#include "controls/immagine.h"
+#include "bench/supporto/foto.h"
+#include "bench/supporto/misure.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,39 +20,12 @@ namespace {
 
 QString scriviJpeg(const QString &dir, int i, QSize s)
 {
-    QImage img(s, QImage::Format_RGB32);
-    QPainter p(&img);
-    QRandomGenerator rng(quint32(i + 1));
-    p.fillRect(img.rect(), QColor::fromHsv(i * 37 % 360, 120, 200));
-    // Texture, so the file decodes like a photograph and not like a flat colour.
-    for (int k = 0; k < 4000; ++k) {
-        p.setPen(QColor::fromHsv(int(rng.bounded(360)), 150, int(rng.bounded(256))));
-        p.drawLine(int(rng.bounded(s.width())), int(rng.bounded(s.height())),
-                   int(rng.bounded(s.width())), int(rng.bounded(s.height())));
-    }
-    p.end();
     const QString f = QStringLiteral("%1/foto_%2.jpg").arg(dir).arg(i);
-    img.save(f, "JPEG", 85);
+    Misure::scriviFoto(f, i, s, 4000);
     return f;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double misura(const std::function<void(int)> &f, int giri)
-{
-    std::vector<double> t;
-    for (int g = 0; g < giri; ++g) {
-        QElapsedTimer timer;
-        timer.start();
-        f(g);
-        t.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return mediana(t);
-}
+using Misure::misura;
 
 } // namespace
 

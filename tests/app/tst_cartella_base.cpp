@@ -2,9 +2,9 @@
 // when it has no archive or cannot be entered, and its three ways out, driven from here. Nothing is
 // ever written into the folders involved.
 
-#include "archivio.h"
-#include "cartella_base.h"
-#include "percorsi.h"
+#include "archive/archivio.h"
+#include "app/cartella_base.h"
+#include "archive/percorsi.h"
 
 #include <QDirIterator>
 #include <QFileDialog>

@@ -35,11 +35,6 @@ QStringList colonna(const Recordset &r, const QString &nome)
     return l;
 }
 
-QString sql(const QueryConValore &q)
-{
-    return QString::fromUtf8(q.prefisso) + QLatin1Char('?') + QString::fromUtf8(q.suffisso);
-}
-
 QString messaggioDi(const std::function<void()> &f)
 {
     try {
@@ -263,8 +258,8 @@ private slots:
                 specie << v.toString();
             for (const QJsonValue &v : it.value().toObject().value("photos_by_ListaGeneri_Ord").toArray())
                 foto << v.toString();
-            QCOMPARE(colonna(m_archivio->esegui(sql(Query::ListaPerGenereGenere), it.key()), "ListaGeneri"), specie);
-            const Recordset f = m_archivio->esegui(sql(Query::FotoGenere), it.key());
+            QCOMPARE(colonna(m_archivio->esegui(Query::ListaPerGenereGenere.testo(), it.key()), "ListaGeneri"), specie);
+            const Recordset f = m_archivio->esegui(Query::FotoGenere.testo(), it.key());
             QCOMPARE(f.colonne().at(2), QStringLiteral("ListaGeneri"));
             QCOMPARE(f.colonne().at(5), QStringLiteral("NomeFoto"));
             QCOMPARE(colonna(f, "NomeFoto"), foto);
@@ -275,7 +270,7 @@ private slots:
     {
         const QJsonObject casi = m_atteso.value("edge_cases").toObject();
         auto specie = [&](const QString &chiave) {
-            Recordset r = m_archivio->esegui(sql(Query::SpeciePerListaGeneri), chiave);
+            Recordset r = m_archivio->esegui(Query::SpeciePerListaGeneri.testo(), chiave);
             r.MoveFirst();
             return r;
         };
@@ -314,7 +309,7 @@ private slots:
     void sinonimiEApostrofo()
     {
         const QJsonArray primo = m_atteso.value("edge_cases").toObject().value("first_synonym").toArray();
-        Recordset valida = m_archivio->esegui(sql(Query::SpeciePerListaGeneri), primo.at(1).toString());
+        Recordset valida = m_archivio->esegui(Query::SpeciePerListaGeneri.testo(), primo.at(1).toString());
         valida.MoveFirst();
         const QVariant id = valida.campo("IDSpecie");
         QCOMPARE(id.typeId(), int(QMetaType::Int));   // numbers keep their type
@@ -344,7 +339,7 @@ private slots:
         auto a = Archivio::apri(d.path() + "\\ArchivioTesmi.mdb");
         for (const char *q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario})
             a->esegui(QString::fromUtf8(q));
-        a->esegui(sql(Query::FotoPrincipaliDivisione), "Bryophyta");
+        a->esegui(Query::FotoPrincipaliDivisione.testo(), "Bryophyta");
         QCOMPARE(QCryptographicHash::hash(contenuto(file), QCryptographicHash::Sha256), prima);
         QCOMPARE(QFileInfo(file).lastModified(), mtime);
         QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ArchivioTesmi.mdb"});
@@ -384,7 +379,7 @@ private slots:
         QCOMPARE(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount(), 81);
         const QString tabella = messaggioDi([&] { a->esegui(QString::fromUtf8(Query::Glossario)); });
         QVERIFY2(tabella.contains("manca la tabella «Tesmi_Glossario»") && tabella.contains("ArchivioTesmi.mdb"), qPrintable(tabella));
-        const QString col = messaggioDi([&] { a->esegui(sql(Query::Sinonimi), "1"); });
+        const QString col = messaggioDi([&] { a->esegui(Query::Sinonimi.testo(), "1"); });
         QVERIFY2(col.contains("«SASpecie»") && col.contains("«IdValido»"), qPrintable(col));
     }
 

@@ -1,7 +1,7 @@
 // The systematic tree as the atlas builds it, on a genus table written by the test and read back
 // with the atlas's own query: grouping by codes, new branches, skipped rows, the node-index table.
 
-#include "archivio_prova.h"
+#include "supporto/archivio_prova.h"
 
 #include "archive/albero_sistematico.h"
 #include "archive/archivio.h"

@@ -1,7 +1,7 @@
 // The archive engine and the data views on SQLite archives written by the test: the semantics the
 // windows rely on (orders, equality, Nulls, column order, counts), the errors, and read-only use.
 
-#include "archivio_prova.h"
+#include "supporto/archivio_prova.h"
 
 #include "archive/archivio.h"
 #include "archive/dati_ado.h"
@@ -120,17 +120,15 @@ private slots:
     void fotoOrdinateEFiltrate()
     {
         auto a = apri();
-        const Recordset tutte = a->esegui(QString::fromUtf8(Query::FotoDivisione.prefisso) + "?" + Query::FotoDivisione.suffisso,
+        const Recordset tutte = a->esegui(Query::FotoDivisione.testo(),
                                           QStringLiteral("div"));
         QCOMPARE(colonna(tutte, 5), (QStringList{"e0.jpg", "z0.jpg", "z1.jpg"}));
         // SELECT * gives the columns in table order: the key third, the file name sixth.
         QCOMPARE(tutte.colonne().at(2), QStringLiteral("ListaGeneri"));
         QCOMPARE(tutte.colonne().at(5), QStringLiteral("NomeFoto"));
-        const Recordset principali = a->esegui(QString::fromUtf8(Query::FotoPrincipaliDivisione.prefisso) + "?"
-                                                   + Query::FotoPrincipaliDivisione.suffisso,
-                                               QStringLiteral("Div"));
+        const Recordset principali = a->esegui(Query::FotoPrincipaliDivisione.testo(), QStringLiteral("Div"));
         QCOMPARE(colonna(principali, 5), (QStringList{"e0.jpg", "z0.jpg"}));
-        const Recordset nome = a->esegui(QString::fromUtf8(Query::FotoPerNome.prefisso) + "?", QStringLiteral("isola d'oro.jpg"));
+        const Recordset nome = a->esegui(Query::FotoPerNome.testo(), QStringLiteral("isola d'oro.jpg"));
         QCOMPARE(nome.RecordCount(), 1);
     }
 
@@ -218,7 +216,7 @@ private slots:
             Query::FotoArchivioPerNome};
         auto a = apri();
         for (const QueryConValore &q : filtrate) {
-            const QString sql = QString::fromUtf8(q.prefisso) + "?" + q.suffisso;
+            const QString sql = q.testo();
             const Recordset piano = a->esegui("EXPLAIN QUERY PLAN " + sql, QStringLiteral("x"));
             const QString testo = colonna(piano, 3).join(" | ");
             QVERIFY2(testo.startsWith("SEARCH ") && testo.contains(" USING "), qPrintable(sql + " -> " + testo));
@@ -296,7 +294,7 @@ private slots:
         QTest::newRow("colonna") << "CREATE TABLE Tesmi_Generi (IDSAGenere, Divisione, Classe, Famiglia);"
                                  << QString::fromUtf8(Query::Generi) << QStringList{"Tesmi_Generi", "Genere", "colonna"};
         QTest::newRow("colonna filtro") << "CREATE TABLE Tesmi_Foto (ListaGeneri, NomeFoto);"
-                                        << QString::fromUtf8(Query::FotoGenere.prefisso) + "?" + Query::FotoGenere.suffisso
+                                        << Query::FotoGenere.testo()
                                         << QStringList{"Tesmi_Foto", "«Genere»"};
     }
     void tabellaOColonnaMancante()

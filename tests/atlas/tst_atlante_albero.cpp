@@ -1,18 +1,18 @@
 // The systematic tree of the atlas: the build from the genus table, and the node click with its
 // scan, its selection at each level, its labels and its warning.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "albero.h"
-#include "caratteri.h"
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
+#include "controls/albero.h"
+#include "controls/caratteri.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
 #include "archive/dati_ado.h"
 
 #include <QFile>

@@ -1,20 +1,21 @@
 // The atlas window: its layout, its start-up, the archive faults met at start-up, the Menu and
 // Exit buttons, the information panel and the press on the tab control.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/controlli.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "albero.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "pulsante.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -27,20 +28,6 @@
 #include <QtTest>
 
 namespace {
-
-// A control by name and, for the control arrays, element index.
-QWidget *controllo(Tesmi1 *f, const QString &nome, int indice)
-{
-    for (QWidget *w : f->findChildren<QWidget *>(nome)) {
-        if (indice < 0)
-            return w;
-        if (auto *i = qobject_cast<ImageBox *>(w); i && i->indice() == indice)
-            return w;
-        if (auto *e = qobject_cast<Etichetta *>(w); e && e->indice() == indice)
-            return w;
-    }
-    return nullptr;
-}
 
 } // namespace
 

@@ -1,19 +1,19 @@
 // The species lists: choosing a species in either order (synonyms, photographs or none), the
 // options, the search box, and what a failing step or a missing species leaves on screen.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "albero.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "common/tesmi_mod.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/schede_tab.h"
+#include "controls/twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,20 +1,20 @@
 // The thumbnails: the name line under the mouse, opening the species of a thumbnail, and the road
 // through the atlas from its opening back to the menu.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "albero.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "pulsante.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -43,8 +43,14 @@ void clic(QWidget *w)
 // Shows the page holding grid row `riga` and returns the row's slot on it.
 int paginaDellaRiga(Tesmi1 *w, int riga)
 {
-    w->InizioPagina = (riga - 1) / 18 * 18;
-    w->RiempiPaginaFoto();
+    // Paged to with the arrows' handlers, as the user would: only the window moves its page.
+    const int inizio = (riga - 1) / 18 * 18;
+    if (w->InizioPagina == inizio)
+        w->RiempiPaginaFoto();
+    while (w->InizioPagina < inizio)
+        w->Avanti_Click();
+    while (w->InizioPagina > inizio)
+        w->Indietro_Click();
     return riga - w->InizioPagina;
 }
 

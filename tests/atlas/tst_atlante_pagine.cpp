@@ -1,15 +1,15 @@
 // The thumbnail pages: the page fill from the grid of main photographs, its page line, its arrows,
 // and the pictures it puts in the thumbnails.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "etichetta.h"
-#include "griglia.h"
-#include "immagine.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 // The species card: the name line, the Null rules, the synonyms and the two description layouts,
 // the scroll bar and its 800-character rule, the class picture.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "albero.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "schede_tab.h"
-#include "twips.h"
+#include "controls/albero.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/schede_tab.h"
+#include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 

@@ -1,18 +1,18 @@
 // The photo viewer: the fit, the enlarged view and back, the steps through a species'
 // photographs with their authors and captions, the hand over the photograph.
 
-#include "archivio_prova.h"
-#include "finestra_prova.h"
-#include "registratori.h"
+#include "supporto/base_prova.h"
+#include "supporto/finestra_prova.h"
+#include "supporto/registratori.h"
 
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "lista_dati.h"
-#include "pulsante.h"
-#include "schede_tab.h"
-#include "tesmi_mod.h"
-#include "twips.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,14 +1,15 @@
 #include "glossary/glossario.h"
 
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "pulsante.h"
-#include "tesmi_mod.h"
-#include "twips.h"
-#include "archive/archivio_prova.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/pulsante.h"
+#include "common/tesmi_mod.h"
+#include "controls/twips.h"
+#include "supporto/archivio_prova.h"
 #include "archive/percorsi.h"
-#include "registratori.h"
+#include "supporto/registratori.h"
+#include "supporto/ripristino.h"
 
 #include <QDir>
 #include <QImage>
@@ -130,15 +131,15 @@ private slots:
     }
     void init()
     {
-        Finestre::scaricaTutte();
+        ripristinaTutto();
         Finestre::registra(QStringLiteral("Glossario"), [] { return new Glossario; });
-        Finestre::registra(QStringLiteral("Menu"), [] { return new FinestraBase(QStringLiteral("Menu"), 15360, 10800); });
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new FinestraBase(QStringLiteral("Menu"), 15360, 10800); });
         QVERIFY(QDir::setCurrent(m_base.path()));
         Percorsi::dimenticaElenchi();
     }
     void cleanupTestCase()
     {
-        Finestre::scaricaTutte();
+        ripristinaTutto();
         QDir::setCurrent(m_cartellaIniziale);
     }
 

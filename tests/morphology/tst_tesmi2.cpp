@@ -1,15 +1,16 @@
-#include "morphology/argomenti.h"
+#include "topics/argomenti.h"
 #include "morphology/tesmi2.h"
 
 #include "app/menu.h"
-#include "app/tesmi_mod.h"
+#include "common/tesmi_mod.h"
 #include "archive/percorsi.h"
 #include "controls/albero.h"
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
 #include "controls/pulsante.h"
 #include "controls/twips.h"
-#include "registratori.h"
+#include "supporto/registratori.h"
+#include "supporto/ripristino.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -122,13 +123,13 @@ class TestTesmi2 : public QObject
 private slots:
     void init()
     {
-        Finestre::scaricaTutte();
-        Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+        ripristinaTutto();
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new Menu; });
         Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
     }
     void cleanup()
     {
-        Finestre::scaricaTutte();
+        ripristinaTutto();
         FinestraBase::sostituisciSchermo(nullptr);
     }
 
@@ -331,7 +332,7 @@ private slots:
             QCOMPARE(::stato(w), partenza + QStringLiteral(" - ") + QString::number(i));
             QCOMPARE(mostrata(w), partenza + QStringLiteral(".jpg"));
         }
-        box(w, "NoteBmp")->clearPicture();   // so that a page shown again is seen to be loaded again
+        box(w, "NoteBmp")->svuotaImmagine();   // so that a page shown again is seen to be loaded again
         if (freccia == QLatin1String(">"))
             avanti(w);
         else

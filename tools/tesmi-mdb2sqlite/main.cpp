@@ -6,7 +6,7 @@
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
 // their types. The last line written on standard error is the reason of a failure, in Italian.
 
-#include "riga_comando.h"
+#include "cli/riga_comando.h"
 
 #include <glib.h>
 #include <mdbtools.h>

@@ -5,7 +5,7 @@
 // problem found. Exit status 0 with no problem, 1 with problems, 2 when the folder cannot be read,
 // 64 for a command line it does not understand.
 
-#include "riga_comando.h"
+#include "cli/riga_comando.h"
 #include "verifica.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "archive/numeri.h"
 #include "archive/percorsi.h"
 #include "archive/query.h"
-#include "morphology/argomenti.h"
+#include "topics/argomenti.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -202,7 +202,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             if (testo(campo(s, r, "Sin")) == QStringLiteral("SIN")) {
                 const QString valido = testo(campo(s, r, "GenereValido")) + QLatin1Char(' ') + testo(campo(s, r, "SpecieValida"));
                 try {
-                    if (archivio->esegui(QString::fromUtf8(Query::SpeciePerListaGeneri.prefisso) + QLatin1Char('?'), valido)
+                    if (archivio->esegui(Query::SpeciePerListaGeneri.testo(), valido)
                             .RecordCount() == 0)
                         e.problemi << QStringLiteral("%1: il sinonimo rimanda a «%2», che non è tra le specie.").arg(chi, valido);
                 } catch (const ErroreArchivio &) {

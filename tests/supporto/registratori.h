@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messaggi.h"
+#include "controls/messaggi.h"
 
 #include <QString>
 #include <QStringList>

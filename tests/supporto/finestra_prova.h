@@ -3,7 +3,8 @@
 // Opening the atlas window in a test, as the menu opens it, and small helpers to drive it.
 
 #include "atlas/tesmi1.h"
-#include "menu.h"
+#include "app/menu.h"
+#include "ripristino.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,16 +15,15 @@
 // nullptr when the load failed (the message was shown, the window unloaded, the menu shown).
 inline Tesmi1 *apriAtlante()
 {
-    Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+    Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new Menu; });
     Finestre::registra(QStringLiteral("Tesmi1"), [] { return new Tesmi1; });
     return qobject_cast<Tesmi1 *>(Finestre::mostra(QStringLiteral("Tesmi1")));
 }
 
-// Destroys what Unload() left for later, then every window: the next test starts from nothing.
+// Every window and every cache: the next test starts from nothing.
 inline void chiudiTutto()
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Finestre::scaricaTutte();
+    ripristinaTutto();
 }
 
 // The control's own Visible property: a control on a tab that is not shown is not "visible" on

@@ -5,7 +5,7 @@
 // JPEGs and the folders' fallback pictures. The test then enters the folder, as the program runs
 // in its base folder.
 
-#include "archive/archivio_prova.h"   // schemaArchivio(), scriviArchivioSQLite()
+#include "archivio_prova.h"   // schemaArchivio(), scriviArchivioSQLite()
 #include "archive/percorsi.h"
 
 #include <QColor>

@@ -32,6 +32,8 @@ void foglia(QPainter &p, const QRectF &r, const QColor &colore);
 void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &centro);
 
 void icona(QPainter &p);      // the program's icon, drawn on a 32 x 32 square
+// The pale green sky behind the menu and the lessons, lightest at `chiaro` (0 top, 1 bottom).
+void cielo(QPainter &p, QSize s, qreal chiaro);
 QPixmap iconaFinestra();      // 32 x 32
 QImage iconaProgramma(int lato);  // the same at any size, for the desktop's icon theme
 QPixmap immagineEsci();       // 32 x 32, the "Exit" buttons

@@ -1,9 +1,9 @@
 // tesmi-verifica on folders made by the test: a sound folder, one with a problem of each kind, one
 // that cannot be read; the folder is left as it was.
 
-#include "archivio_prova.h"
+#include "supporto/archivio_prova.h"
 
-#include "morphology/argomenti.h"
+#include "topics/argomenti.h"
 
 #include <QCryptographicHash>
 #include <QDir>

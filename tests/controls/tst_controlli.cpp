@@ -1,6 +1,6 @@
-#include "finestra.h"
-#include "immagine.h"
-#include "twips.h"
+#include "controls/finestra.h"
+#include "controls/immagine.h"
+#include "controls/twips.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -116,7 +116,7 @@ private slots:
         QWidget finestra;
         ImageBox freccia(&finestra, QStringLiteral("FotoDx"));
         Twips::posiziona(&freccia, 0, 0, 480, 480);
-        QSignalSpy clic(&freccia, &ImageBox::click);
+        QSignalSpy clic(&freccia, &ImageBox::Click);
         // What a window system delivers for a double-click: press, release, press, double-click, release.
         const QPointF p(5, 5);
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
@@ -149,4 +149,4 @@ private slots:
 };
 
 QTEST_MAIN(TestControlli)
-#include "test_controlli.moc"
+#include "tst_controlli.moc"

@@ -2,7 +2,7 @@
 // on, every picture the archive names, the glossary pictures' fit in the window, same bytes on a
 // second run, and the refusal to touch a folder it did not write.
 
-#include "morphology/argomenti.h"
+#include "topics/argomenti.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -484,4 +484,4 @@ private slots:
 };
 
 QTEST_MAIN(TestDemo)
-#include "test_demo.moc"
+#include "tst_demo.moc"

@@ -1,19 +1,18 @@
-#include "menu.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "pulsante.h"
-#include "twips.h"
-#include "registratori.h"
+#include "app/menu.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/pulsante.h"
+#include "controls/twips.h"
+#include "supporto/controlli.h"
+#include "supporto/registratori.h"
+#include "supporto/ripristino.h"
 
 #include <QtTest>
 
 namespace {
 ImageBox *elemento(QWidget *w, const char *nome, int i)
 {
-    for (auto *b : w->findChildren<ImageBox *>(QString::fromUtf8(nome)))
-        if (b->indice() == i)
-            return b;
-    return nullptr;
+    return controllo<ImageBox>(w, QString::fromUtf8(nome), i);
 }
 
 // "R" rest, "S" shown: element 1 visible and element 0 hidden.
@@ -48,8 +47,8 @@ class TestMenu : public QObject
 private slots:
     void init()
     {
-        Finestre::scaricaTutte();
-        Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+        ripristinaTutto();
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new Menu; });
     }
 
     void layout_data()
@@ -185,4 +184,4 @@ private slots:
 };
 
 QTEST_MAIN(TestMenu)
-#include "test_menu.moc"
+#include "tst_menu.moc"

@@ -1,6 +1,6 @@
 #include "grafica.h"
 
-#include "caratteri.h"
+#include "controls/caratteri.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -116,14 +116,19 @@ QPixmap immagineMenu()
     });
 }
 
+void cielo(QPainter &p, QSize s, qreal chiaro)
+{
+    QLinearGradient g(0, 0, 0, s.height());
+    g.setColorAt(0.0, QColor(214, 232, 196));
+    g.setColorAt(chiaro, QColor(236, 242, 214));
+    g.setColorAt(1.0, QColor(196, 218, 160));
+    p.fillRect(QRect(QPoint(0, 0), s), g);
+}
+
 QPixmap sfondoMenu()
 {
     return disegna(QSize(1024, 768), [](QPainter &p) {
-        QLinearGradient cielo(0, 0, 0, 768);
-        cielo.setColorAt(0.0, QColor(214, 232, 196));
-        cielo.setColorAt(0.55, QColor(236, 242, 214));
-        cielo.setColorAt(1.0, QColor(196, 218, 160));
-        p.fillRect(QRect(0, 0, 1024, 768), cielo);
+        cielo(p, QSize(1024, 768), 0.55);
 
         // A band on the left for the three items.
         p.setPen(Qt::NoPen);

@@ -1,9 +1,9 @@
 // The grid and list stand-ins, and the grid procedures that read a grid as a table: their edge
 // cases as one table, the mended ending (a message naming the column and the grid first).
 
-#include "archivio_prova.h"
+#include "supporto/archivio_prova.h"
 
-#include "app/procedure_mfg.h"
+#include "common/procedure_mfg.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 #include "controls/casella_elenco.h"

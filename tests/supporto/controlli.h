@@ -1,0 +1,27 @@
+#pragma once
+
+// Tests reach a window's controls the way the window names them: by objectName and, for the
+// members of a control array, by element index.
+
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+// The control `nome` of `finestra` (with `indice` >= 0, the array element of that index), as T;
+// nullptr when there is none of that type.
+template <class T = QWidget>
+T *controllo(const QObject *finestra, const QString &nome, int indice = -1)
+{
+    for (T *w : finestra->findChildren<T *>(nome)) {
+        if (indice < 0)
+            return w;
+        if (auto *i = qobject_cast<ImageBox *>(w); i && i->indice() == indice)
+            return w;
+        if (auto *e = qobject_cast<Etichetta *>(w); e && e->indice() == indice)
+            return w;
+    }
+    return nullptr;
+}
