@@ -571,38 +571,31 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     QStringList colonne;
     for (int c = 0; c < nColonne; ++c)
         colonne << QString::fromUtf8(sqlite3_column_name(st, c));
-    std::vector<std::vector<QVariant>> righe;
+    Recordset righe(std::move(colonne));
     int passo;
     while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<QVariant> riga;
-        riga.reserve(size_t(nColonne));
         for (int c = 0; c < nColonne; ++c) {
             switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER: {
-                const qint64 i = sqlite3_column_int64(st, c);
-                riga.emplace_back(i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i)));
+            case SQLITE_INTEGER:
+                righe.aggiungiIntero(sqlite3_column_int64(st, c));
                 break;
-            }
             case SQLITE_FLOAT:
-                riga.emplace_back(sqlite3_column_double(st, c));
+                righe.aggiungiReale(sqlite3_column_double(st, c));
                 break;
             case SQLITE_TEXT: {
                 const char *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                // Never a null QString: the empty text is a value, unlike Null.
-                const int n = sqlite3_column_bytes(st, c);
-                riga.emplace_back(n > 0 ? QString::fromUtf8(t, n) : QString(QLatin1String("")));
+                righe.aggiungiTesto(t, sqlite3_column_bytes(st, c));
                 break;
             }
             case SQLITE_BLOB: {
                 const char *b = static_cast<const char *>(sqlite3_column_blob(st, c));
-                riga.emplace_back(QByteArray(b ? b : "", sqlite3_column_bytes(st, c)));
+                righe.aggiungiBlob(b, sqlite3_column_bytes(st, c));
                 break;
             }
             default:
-                riga.emplace_back();
+                righe.aggiungiNull();
             }
         }
-        righe.push_back(std::move(riga));
     }
     if (passo != SQLITE_DONE) {
         // SQLite's own text, to tell a missing table or column; anything else is told by its code.
@@ -611,5 +604,6 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
         throw fallito(motivo);
     }
     sqlite3_finalize(st);
-    return Recordset(std::move(colonne), std::move(righe));
+    righe.chiudiRighe();
+    return righe;
 }

@@ -3,12 +3,101 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
+#include <unicode/uset.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
 
 namespace {
 
-int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
+// Building the archive's indexes compares millions of short names, nearly all of them plain ASCII;
+// ICU's full comparison walks its tables for every pair. For printable ASCII the Italian order is
+// fixed by one primary weight per character: each character is its own collation element (no
+// contractions, no expansions, none ignorable, as checked against ICU itself below), and at
+// secondary strength only case variants share a weight. Two such strings compare as the sequences
+// of those weights, a prefix first. The table is ICU's own order of the 95 characters, so the fast
+// comparison and ICU agree by construction; any other byte sends the pair to ICU.
+struct Contesto
 {
-    auto *collatore = static_cast<UCollator *>(contesto);
+    UCollator *collatore = nullptr;
+    // 1 + the character's place in the order (equal for case variants); 0 for bytes ICU must see.
+    std::array<unsigned char, 256> rango{};
+};
+
+bool soloAsciiStampabile(const UChar *s, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (s[i] < 0x20 || s[i] > 0x7e)
+            return false;
+    return true;
+}
+
+// Fills the table, or leaves it all zero when the collator does not behave as the comment says.
+void preparaRanghi(Contesto &c)
+{
+    UErrorCode e = U_ZERO_ERROR;
+    USet *contrazioni = uset_openEmpty();
+    USet *espansioni = uset_openEmpty();
+    ucol_getContractionsAndExpansions(c.collatore, contrazioni, espansioni, true, &e);
+    bool adatto = U_SUCCESS(e);
+    for (USet *insieme : {contrazioni, espansioni}) {
+        const int32_t n = adatto ? uset_getItemCount(insieme) : 0;
+        for (int32_t i = 0; i < n && adatto; ++i) {
+            UChar32 inizio = 0, fine = 0;
+            std::array<UChar, 64> testo{};
+            UErrorCode ei = U_ZERO_ERROR;
+            const int32_t lunghezza = uset_getItem(insieme, i, &inizio, &fine, testo.data(), int32_t(testo.size()), &ei);
+            if (U_FAILURE(ei))
+                adatto = false;
+            else if (lunghezza == 0)
+                adatto = fine < 0x20 || inizio > 0x7e;                  // a range of single characters
+            else
+                adatto = !soloAsciiStampabile(testo.data(), std::min<int32_t>(lunghezza, int32_t(testo.size())));
+        }
+    }
+    uset_close(contrazioni);
+    uset_close(espansioni);
+    if (!adatto)
+        return;
+
+    std::array<char, 95> car{};
+    for (int i = 0; i < 95; ++i)
+        car[size_t(i)] = char(0x20 + i);
+    auto confronto = [&](UCollator *col, char a, char b) {
+        UErrorCode ec = U_ZERO_ERROR;
+        return ucol_strcollUTF8(col, &a, 1, &b, 1, &ec);
+    };
+    std::stable_sort(car.begin(), car.end(), [&](char a, char b) { return confronto(c.collatore, a, b) == UCOL_LESS; });
+    // Case variants may share a place only if they share a primary weight; an ignorable character
+    // would equal the empty text.
+    UErrorCode ec = U_ZERO_ERROR;
+    UCollator *primario = ucol_open("it_IT", &ec);
+    if (U_FAILURE(ec) || !primario)
+        return;
+    ucol_setStrength(primario, UCOL_PRIMARY);
+    std::array<unsigned char, 256> rango{};
+    int posto = 0;
+    for (size_t i = 0; i < car.size() && adatto; ++i) {
+        UErrorCode ev = U_ZERO_ERROR;
+        if (ucol_strcollUTF8(c.collatore, &car[i], 1, "", 0, &ev) != UCOL_GREATER)
+            adatto = false;
+        if (i == 0 || confronto(c.collatore, car[i - 1], car[i]) != UCOL_EQUAL)
+            ++posto;
+        else if (confronto(primario, car[i - 1], car[i]) != UCOL_EQUAL)
+            adatto = false;
+        if (i > 0 && confronto(c.collatore, car[i - 1], car[i]) == UCOL_LESS
+            && confronto(primario, car[i - 1], car[i]) != UCOL_LESS)
+            adatto = false;   // differing only below the primary level: not a plain sequence order
+        rango[size_t((unsigned char)car[i])] = (unsigned char)posto;
+    }
+    ucol_close(primario);
+    if (adatto)
+        c.rango = rango;
+}
+
+int confrontaIcu(UCollator *collatore, int n1, const void *s1, int n2, const void *s2)
+{
     UErrorCode errore = U_ZERO_ERROR;
     const UCollationResult r = ucol_strcollUTF8(collatore, static_cast<const char *>(s1), n1,
                                                 static_cast<const char *>(s2), n2, &errore);
@@ -21,9 +110,40 @@ int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
+int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
+{
+    const auto *c = static_cast<const Contesto *>(contesto);
+    const auto *a = static_cast<const unsigned char *>(s1);
+    const auto *b = static_cast<const unsigned char *>(s2);
+    const int n = n1 < n2 ? n1 : n2;
+    int esito = 0;
+    int i = 0;
+    for (; i < n; ++i) {
+        const int ra = c->rango[a[i]], rb = c->rango[b[i]];
+        if (ra == 0 || rb == 0)
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+        if (ra != rb) {
+            esito = ra < rb ? -1 : 1;
+            break;
+        }
+    }
+    // The order is settled only if nothing past this point needs ICU.
+    for (int k = i; k < n1; ++k)
+        if (c->rango[a[k]] == 0)
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+    for (int k = i; k < n2; ++k)
+        if (c->rango[b[k]] == 0)
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+    if (esito != 0)
+        return esito;
+    return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
+}
+
 void chiudi(void *contesto)
 {
-    ucol_close(static_cast<UCollator *>(contesto));
+    auto *c = static_cast<Contesto *>(contesto);
+    ucol_close(c->collatore);
+    delete c;
 }
 
 } // namespace
@@ -36,9 +156,13 @@ bool registraCollazioneItaliana(sqlite3 *db)
         return false;
     ucol_setStrength(collatore, UCOL_SECONDARY);
     // One collator per connection: a UCollator must not be used from two threads at once.
-    if (sqlite3_create_collation_v2(db, NomeCollazione, SQLITE_UTF8, collatore, confronta, chiudi) != SQLITE_OK) {
+    auto contesto = std::make_unique<Contesto>();
+    contesto->collatore = collatore;
+    preparaRanghi(*contesto);
+    if (sqlite3_create_collation_v2(db, NomeCollazione, SQLITE_UTF8, contesto.get(), confronta, chiudi) != SQLITE_OK) {
         ucol_close(collatore);   // not handed over when the registration fails
         return false;
     }
+    contesto.release();
     return true;
 }

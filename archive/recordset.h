@@ -7,15 +7,27 @@
 // A snapshot of a query's rows (client-side, static): the record count is exact and moving is free.
 // A field's value is a QVariant; an invalid QVariant (QVariant()) is Null, which is not the empty
 // text: the archive keeps the two apart and so does this class.
+// The cells are kept as the archive gives them (numbers, UTF-8 text in one shared buffer) and made
+// into a QVariant only when read: a grid of tens of thousands of rows shows a few dozen of them, and
+// a QVariant holding a QString per cell would cost several times the text in time and memory.
 class Recordset
 {
 public:
     Recordset() = default;
-    Recordset(QStringList colonne, std::vector<std::vector<QVariant>> righe);
+    Recordset(QStringList colonne, const std::vector<std::vector<QVariant>> &righe);
+    // An empty snapshot to be filled cell by cell, row after row, by the archive engine.
+    explicit Recordset(QStringList colonne);
+    void aggiungiNull() { m_celle.push_back({0, 0, Nulla}); }
+    void aggiungiIntero(qint64 v) { m_celle.push_back({v, 0, Intero}); }
+    void aggiungiReale(double v);
+    void aggiungiTesto(const char *utf8, int byte) { aggiungiDati(utf8, byte, Testo); }
+    void aggiungiBlob(const char *dati, int byte) { aggiungiDati(dati, byte, Blob); }
+    // Ends the filling: the record count follows the cells given.
 
     const QStringList &colonne() const { return m_colonne; }
     int numeroColonne() const { return int(m_colonne.size()); }
-    int RecordCount() const { return int(m_righe.size()); }
+    void chiudiRighe();
+    int RecordCount() const { return m_numeroRighe; }
 
     // Moving to the first or last row of an empty recordset fails (ErroreArchivio), as it always did.
     void MoveFirst();
@@ -30,13 +42,26 @@ public:
     bool haColonna(const QString &nome) const;
 
     // Any cell by position, for the grids and lists bound to a data view.
-    const QVariant &valore(int riga, int colonna) const { return m_righe[size_t(riga)][size_t(colonna)]; }
+    QVariant valore(int riga, int colonna) const;
+    // The cell's text as testo() gives it, without a QVariant in between.
+    QString testoCella(int riga, int colonna) const;
 
 private:
+    enum Tipo : quint8 { Nulla, Intero, Reale, Testo, Blob };
+    struct Cella
+    {
+        qint64 valore;        // the integer, the double's bits, or the offset in m_byte
+        quint32 byte;         // length of a text or blob
+        Tipo tipo;
+    };
+    void aggiungiDati(const char *dati, int byte, Tipo tipo);
+    const Cella &cella(int riga, int colonna) const { return m_celle[size_t(riga) * size_t(m_colonne.size()) + size_t(colonna)]; }
     int indiceColonna(const QString &nome) const;
 
     QStringList m_colonne;
-    std::vector<std::vector<QVariant>> m_righe;
+    std::vector<Cella> m_celle;
+    QByteArray m_byte;
+    int m_numeroRighe = 0;
     int m_pos = 0;
 };
 

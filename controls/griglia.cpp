@@ -31,7 +31,7 @@ QString ModelloGriglia::testoCella(int riga, int colonna) const
             return m_recordset->colonne().at(colonna);
         --riga;
     }
-    return testo(m_recordset->valore(riga, colonna));
+    return m_recordset->testoCella(riga, colonna);
 }
 
 int ModelloGriglia::rowCount(const QModelIndex &parent) const

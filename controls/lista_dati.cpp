@@ -55,7 +55,7 @@ void ListaDati::riempi()
     QStringList voci;
     voci.reserve(rs.RecordCount());
     for (int r = 0; r < rs.RecordCount(); ++r)
-        voci << testo(rs.valore(r, col));
+        voci << rs.testoCella(r, col);
     addItems(voci);
 }
 

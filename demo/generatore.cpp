@@ -1,6 +1,7 @@
 #include "generatore.h"
 
 #include "cartella.h"
+#include "fotocamera.h"
 #include "immagini.h"
 
 #include <QDir>
@@ -299,6 +300,20 @@ Uscita pianoDemo(const Contenuto &c)
     return u;
 }
 
+void rendiFotografiche(Uscita &u)
+{
+    int n = 0;
+    for (Uscita::Lavoro &l : u.lavori) {
+        // The species photographs only: plates and the stand-in pictures stay drawings.
+        if (!l.relativo.startsWith(QLatin1String("FotoTesmi/"))
+            || l.relativo.contains(QLatin1String("non_disponibile"), Qt::CaseInsensitive))
+            continue;
+        l.disegna = [disegna = l.disegna] { return Fotocamera::grana(disegna()); };
+        l.qualita = Fotocamera::QualitaFotografica;
+        l.miniaturaExif = n++ % 2 == 0;
+    }
+}
+
 QString scrivi(const QString &radice, const Uscita &u)
 {
     const QDir base(radice);
@@ -332,7 +347,14 @@ QString scrivi(const QString &radice, const Uscita &u)
             const QImage img = l.disegna();
             const qint64 tDisegno = t.elapsed();
             const QString percorso = base.filePath(l.relativo);
-            const bool ok = !img.isNull() && Immagini::salvaJpeg(img, percorso, l.qualita);
+            bool ok = !img.isNull();
+            if (ok && l.miniaturaExif) {
+                const QByteArray dati = Fotocamera::jpegConMiniatura(img, l.qualita);
+                QFile f(percorso);
+                ok = !dati.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.flush();
+            } else if (ok) {
+                ok = Immagini::salvaJpeg(img, percorso, l.qualita);
+            }
             if (qEnvironmentVariableIsSet("TESMI_DEMO_TEMPI"))
                 fprintf(stderr, "%6lld %6lld %s\n", tDisegno, t.elapsed() - tDisegno, qPrintable(l.relativo));
             if (!ok) {

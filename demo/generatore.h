@@ -16,6 +16,7 @@ struct Uscita
         QString relativo;                 // path inside the base folder, '/' separated
         std::function<QImage()> disegna;
         int qualita = 88;
+        bool miniaturaExif = false;       // an EXIF thumbnail in the file, as cameras write one
     };
     struct Collegamento
     {
@@ -36,6 +37,10 @@ Uscita pianoDemo(const Contenuto &c);
 // The largest-scale folder for benchmarks: the demo plus generated genera, species and photographs
 // up to the sizes the old program was made for, the photographs hard links to a pool of pictures.
 Uscita pianoGrande(const Contenuto &c);
+
+// Turns the species photographs into camera-like ones: a fine grain over the frame, a camera's
+// JPEG quality, and every second one with an EXIF thumbnail.
+void rendiFotografiche(Uscita &u);
 
 // Sorts the genus rows in the order of the genus query and numbers them: identifiers, and codes
 // unique within their parent and rising with the names.

@@ -40,10 +40,15 @@ int main(int argc, char **argv)
     const QCommandLineOption opzioneGrande(QStringLiteral("grande"),
                                            QStringLiteral("Scrive la base in scala massima (20000 specie, 32767 foto)."));
     riga.aggiungiOpzione(opzioneGrande);
+    const QCommandLineOption opzioneFotografiche(
+        QStringLiteral("fotografiche"),
+        QStringLiteral("Fotografie delle specie come le scrive una fotocamera: grana fine, una su due con la miniatura EXIF."));
+    riga.aggiungiOpzione(opzioneFotografiche);
     riga.aggiungiArgomento(QStringLiteral("cartella"), QStringLiteral("La cartella da scrivere."), QStringLiteral("<cartella>"));
     if (const auto fine = riga.esamina(argc, argv, 1, 1))
         return *fine;
     const bool grande = riga.parser().isSet(opzioneGrande);
+    const bool fotografiche = riga.parser().isSet(opzioneFotografiche);
     const QString cartella = riga.argomenti().first();
 
     QElapsedTimer tempo;
@@ -59,7 +64,9 @@ int main(int argc, char **argv)
         err << "tesmi-demo: " << e << '\n';
         return 1;
     }
-    const Uscita u = grande ? pianoGrande(contenuto) : pianoDemo(contenuto);
+    Uscita u = grande ? pianoGrande(contenuto) : pianoDemo(contenuto);
+    if (fotografiche)
+        rendiFotografiche(u);
     if (const QString e = scrivi(cartella, u); !e.isEmpty()) {
         err << "tesmi-demo: " << e << '\n';
         return 1;

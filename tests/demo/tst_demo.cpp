@@ -54,6 +54,41 @@ QMap<QString, QByteArray> impronte(const QString &cartella)
     return m;
 }
 
+
+// The JPEG thumbnail an EXIF APP1 segment right after SOI carries in IFD1, read as any EXIF reader
+// does; empty when the file has no such segment or it is malformed.
+QByteArray miniaturaExif(const QByteArray &f)
+{
+    auto u16 = [](const QByteArray &a, qsizetype i) { return i + 2 <= a.size() ? (quint8(a[i]) << 8) | quint8(a[i + 1]) : -1; };
+    if (u16(f, 0) != 0xFFD8 || u16(f, 2) != 0xFFE1)
+        return {};
+    const int lunghezza = u16(f, 4);
+    const QByteArray t = f.mid(6, lunghezza - 2);
+    if (!t.startsWith(QByteArray("Exif\0\0", 6)))
+        return {};
+    const QByteArray tiff = t.mid(6);
+    if (!tiff.startsWith("MM") || u16(tiff, 2) != 42)
+        return {};
+    auto u32 = [&](qsizetype i) { return u16(tiff, i) < 0 || u16(tiff, i + 2) < 0 ? -1LL : (qint64(u16(tiff, i)) << 16) | u16(tiff, i + 2); };
+    const qint64 ifd0 = u32(4);
+    const int voci0 = u16(tiff, ifd0);
+    if (voci0 < 0)
+        return {};
+    const qint64 ifd1 = u32(ifd0 + 2 + 12 * voci0);
+    const int voci1 = u16(tiff, ifd1);
+    qint64 inizio = -1, dimensione = -1;
+    for (int i = 0; i < voci1; ++i) {
+        const qint64 v = ifd1 + 2 + 12 * i;
+        if (u16(tiff, v) == 0x0201)
+            inizio = u32(v + 8);
+        else if (u16(tiff, v) == 0x0202)
+            dimensione = u32(v + 8);
+    }
+    if (inizio <= 0 || dimensione <= 0 || inizio + dimensione > tiff.size())
+        return {};
+    return tiff.mid(inizio, dimensione);
+}
+
 } // namespace
 
 class TestDemo : public QObject
@@ -367,6 +402,52 @@ private slots:
         QVERIFY(du.waitForFinished(60000));
         byte = du.readAllStandardOutput().split('\t').first().toLongLong() * 1024;
         QVERIFY2(byte > 0 && byte < 2LL * 1024 * 1024 * 1024, QByteArray::number(byte).constData());
+    }
+
+    void fotografieDaFotocamera()
+    {
+        // The photographs the picture benchmarks need: as heavy as a camera's, half of them with
+        // the EXIF thumbnail in an APP1 segment, every one still a whole photograph of its size.
+        const QString cartella = m_tmp.filePath(QStringLiteral("fotocamera"));
+        QCOMPARE(esegui({QStringLiteral("--fotografiche"), cartella}), 0);
+        int conMiniatura = 0, senza = 0;
+        QDirIterator it(QDir(cartella).filePath(QStringLiteral("FotoTesmi")), {QStringLiteral("*.jpg")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.contains(QLatin1String("non_disponibile"), Qt::CaseInsensitive))
+                continue;
+            QFile file(f);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray dati = file.readAll();
+            QImageReader lettore(f);
+            const QImage foto = lettore.read();
+            QVERIFY2(!foto.isNull(), qPrintable(f));
+            QCOMPARE(std::max(foto.width(), foto.height()), 1600);
+            // About half a byte a pixel, as a camera's fine detail gives; drawings take a fifth of it.
+            QVERIFY2(dati.size() > 600 * 1024, qPrintable(f + QStringLiteral(": %1 byte").arg(dati.size())));
+            const QByteArray miniatura = miniaturaExif(dati);
+            if (miniatura.isEmpty()) {
+                ++senza;
+                continue;
+            }
+            ++conMiniatura;
+            const QImage piccola = QImage::fromData(miniatura, "JPEG");
+            QVERIFY2(!piccola.isNull(), qPrintable(f));
+            QCOMPARE(std::max(piccola.width(), piccola.height()), 160);
+            // The thumbnail has the photograph's proportions and shows the same picture.
+            QCOMPARE(piccola.width() * foto.height(), foto.width() * piccola.height());
+            const QImage ridotta = foto.scaled(piccola.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            auto media = [](const QImage &i) {
+                qint64 s = 0;
+                for (int y = 0; y < i.height(); ++y)
+                    for (int x = 0; x < i.width(); ++x)
+                        s += qGray(i.pixel(x, y));
+                return double(s) / (i.width() * i.height());
+            };
+            QVERIFY2(std::abs(media(ridotta) - media(piccola)) < 8, qPrintable(f));
+        }
+        QVERIFY(senza > 10);
+        QVERIFY2(std::abs(conMiniatura - senza) <= 1, qPrintable(QStringLiteral("%1 / %2").arg(conMiniatura).arg(senza)));
     }
 
     void stessiByteEFolderSicuro()

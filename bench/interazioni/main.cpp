@@ -1,0 +1,608 @@
+// bench_interazioni [cartella]
+// bench_interazioni --access archivio.mdb [cartella-immagini]
+//
+// The program as a user meets it, end to end: the real windows, offscreen, driven by simulated
+// mouse and key events on controls found by their names. Each interaction is timed from the event
+// to the handler's return with every picture painted in its box, and beside it its floor measured
+// in the same repetition: the statements the interaction sent, stepped directly on the program's
+// own prepared copy of the archive (same collation, same indexes), every value read once, plus a
+// serial scaled read of the picture files it showed. Medians of the repetitions; the last line is
+// the peak resident memory of the whole road.
+//
+// With no folder, the largest-scale folder is written by the demo generator into a temporary
+// folder. With --access, the base folder is made of the Access archive given and, under every
+// picture name it holds, a hard link to a picture of a pool (a demo folder, written when none is
+// given), as the largest-scale profile does.
+
+#include "archive/archivio.h"
+#include "atlas/tesmi1.h"
+#include "glossary/glossario.h"
+#include "menu.h"
+#include "morphology/tesmi2.h"
+
+#include "albero.h"
+#include "casella_elenco.h"
+#include "etichetta.h"
+#include "immagine.h"
+#include "lista_dati.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace {
+
+int ripetizioni = 9;
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+[[noreturn]] void esci(const QString &motivo)
+{
+    std::fprintf(stderr, "bench_interazioni: %s\n", qPrintable(motivo));
+    std::exit(2);
+}
+
+// --- What an interaction did: the statements it sent and the pictures it showed ----------------
+
+std::vector<QByteArray> istruzioni;
+
+int traccia(unsigned tipo, void *, void *p, void *)
+{
+    if (tipo == SQLITE_TRACE_STMT) {
+        auto *st = static_cast<sqlite3_stmt *>(p);
+        char *testo = sqlite3_expanded_sql(st);
+        if (testo) {
+            istruzioni.emplace_back(testo);
+            sqlite3_free(testo);
+        }
+    }
+    return 0;
+}
+
+struct Disegno
+{
+    QString file;
+    QSize dimensione;
+    QRect ritaglio;
+    bool operator!=(const Disegno &o) const { return file != o.file || dimensione != o.dimensione || ritaglio != o.ritaglio; }
+};
+
+// Every picture box showing a file in a visible window, with the size it draws the file at.
+std::map<const ImageBox *, Disegno> inVista()
+{
+    std::map<const ImageBox *, Disegno> m;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        for (const ImageBox *b : w->findChildren<ImageBox *>())
+            if (b->isVisible() && !b->fileImmagine().isEmpty())
+                m[b] = {b->fileImmagine(), b->dimensioneDiDecodifica(), b->ritaglioVisibile()};
+    }
+    return m;
+}
+
+void dipingi()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+}
+
+sqlite3 *dbProgramma = nullptr;
+
+// The floor of the statements: stepped on the program's own copy, each value read once.
+double pavimentoSql(const std::vector<QByteArray> &testi)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QByteArray &sql : testi) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(dbProgramma, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+            esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c)
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    (void)sqlite3_column_text(st, c);
+                else
+                    (void)sqlite3_column_int64(st, c);
+        sqlite3_finalize(st);
+    }
+    return ms(t);
+}
+
+// The floor of the pictures: each file read once, one after the other, at its drawn size.
+double pavimentoImmagini(const std::vector<Disegno> &immagini)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const Disegno &d : immagini) {
+        QImageReader r(d.file);
+        r.setAutoTransform(true);
+        if (d.dimensione.isValid())
+            r.setScaledSize(d.dimensione);
+        if (d.ritaglio.isValid() && d.ritaglio != QRect(QPoint(), d.dimensione))
+            r.setScaledClipRect(d.ritaglio);
+        (void)r.read();
+    }
+    return ms(t);
+}
+
+struct Riga
+{
+    QString nome;
+    std::vector<double> tempi, pavimenti, rapporti;
+};
+std::vector<Riga> tabella;
+
+Riga &riga(const QString &nome)
+{
+    for (Riga &r : tabella)
+        if (r.nome == nome)
+            return r;
+    tabella.push_back({nome, {}, {}, {}});
+    return tabella.back();
+}
+
+// One timed interaction: the event, the paint that puts every picture in its box, then its floor
+// (plus `pavimentoExtra`, measured by the caller for work outside the copy such as the archive read).
+void misura(const QString &nome, const std::function<void()> &evento, const std::function<double()> &pavimentoExtra = {})
+{
+    const auto prima = inVista();
+    istruzioni.clear();
+    QElapsedTimer t;
+    t.start();
+    evento();
+    dipingi();
+    const double tempo = ms(t);
+    const std::vector<QByteArray> sql = istruzioni;
+    std::vector<Disegno> nuove;
+    for (const auto &[box, d] : inVista())
+        if (auto it = prima.find(box); it == prima.end() || it->second != d)
+            nuove.push_back(d);
+    double pavimento = pavimentoSql(sql) + pavimentoImmagini(nuove);
+    if (pavimentoExtra)
+        pavimento += pavimentoExtra();
+    Riga &r = riga(nome);
+    r.tempi.push_back(tempo);
+    r.pavimenti.push_back(pavimento);
+    r.rapporti.push_back(pavimento > 0 ? tempo / pavimento : 0);
+}
+
+// --- Driving the windows by their controls' names ---------------------------------------------
+
+QWidget *finestra(const char *nome)
+{
+    QWidget *f = Finestre::istanza(QString::fromLatin1(nome));
+    if (!f)
+        esci(QStringLiteral("la finestra %1 non è aperta").arg(QString::fromLatin1(nome)));
+    return f;
+}
+
+template<typename T>
+T *controllo(QWidget *f, const char *nome, int indice = -1)
+{
+    for (T *c : f->findChildren<T *>(QString::fromLatin1(nome))) {
+        if (indice < 0)
+            return c;
+        if constexpr (std::is_same_v<T, ImageBox> || std::is_same_v<T, Etichetta>)
+            if (c->indice() == indice)
+                return c;
+    }
+    esci(QStringLiteral("manca il controllo %1(%2)").arg(QString::fromLatin1(nome)).arg(indice));
+}
+
+void clic(QWidget *w)
+{
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+}
+
+void clicNodo(Albero *a, int indice)
+{
+    QTreeWidgetItem *item = a->nodo(indice);
+    a->scrollToItem(item);
+    QTest::mouseClick(a->viewport(), Qt::LeftButton, Qt::NoModifier, a->visualItemRect(item).center());
+}
+
+void clicVoce(QListWidget *l, int riga)
+{
+    QListWidgetItem *item = l->item(riga);
+    l->scrollToItem(item);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(item).center());
+}
+
+void clicScheda(QWidget *f, int scheda)
+{
+    auto *barra = controllo<QTabWidget>(f, "SSTab1")->findChild<QTabBar *>();
+    QTest::mouseClick(barra, Qt::LeftButton, Qt::NoModifier, barra->tabRect(scheda).center());
+}
+
+void clicMenu(const char *voce)
+{
+    QWidget *menu = finestra("Menu");
+    for (ImageBox *b : menu->findChildren<ImageBox *>(QString::fromLatin1(voce)))
+        if (b->isVisible()) {
+            clic(b);
+            return;
+        }
+    esci(QStringLiteral("voce di menu %1 non visibile").arg(QString::fromLatin1(voce)));
+}
+
+void tornaAlMenu(const char *nome)
+{
+    clic(controllo<QWidget>(finestra(nome), "ComMenu"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The nodes to click: from the root with most descendants down, at each level the child with most.
+std::array<int, 5> ramoPiuGrande(Albero *a)
+{
+    std::vector<int> discendenti(size_t(a->numeroNodi()) + 1, 0);
+    for (int i = a->numeroNodi(); i >= 1; --i)
+        if (const int g = a->genitore(i); g > 0)
+            discendenti[size_t(g)] += discendenti[size_t(i)] + 1;
+    std::array<int, 5> ramo{};
+    int genitore = 0;
+    for (int livello = 1; livello <= 4; ++livello) {
+        int migliore = 0;
+        for (int i = 1; i <= a->numeroNodi(); ++i)
+            if (a->genitore(i) == genitore && (migliore == 0 || discendenti[size_t(i)] > discendenti[size_t(migliore)]))
+                migliore = i;
+        if (migliore == 0)
+            esci(QStringLiteral("l'albero non ha quattro livelli"));
+        ramo[size_t(livello)] = genitore = migliore;
+    }
+    return ramo;
+}
+
+// --- Floors outside the prepared copy ---------------------------------------------------------
+
+QString archivioFile;
+bool daAccess = false;
+
+// Reading the archive as it lies on disk: every row of the six tables on a plain connection, or,
+// for an Access file, the reader's own conversion.
+double pavimentoArchivio()
+{
+    QElapsedTimer t;
+    t.start();
+    if (daAccess) {
+        QProcess p;
+        p.start(QStringLiteral(TESMI_MDB2SQLITE_BENCH),
+                {QStringLiteral("--tabelle"),
+                 QStringLiteral("Tesmi_Generi,Tesmi_Specie,Tesmi_Foto,SASpecie,SAFotoTesmi,Tesmi_Glossario"),
+                 QStringLiteral("--"), archivioFile, QStringLiteral("-")});
+        p.waitForFinished(-1);
+        (void)p.readAllStandardOutput();
+        return ms(t);
+    }
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivioFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (const char *tab : {"Tesmi_Generi", "Tesmi_Specie", "Tesmi_Foto", "SASpecie", "SAFotoTesmi", "Tesmi_Glossario"}) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, QByteArray("SELECT * FROM ").append(tab).constData(), -1, &st, nullptr);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < n; ++c)
+                (void)sqlite3_column_text(st, c);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ms(t);
+}
+
+// --- Base folders -------------------------------------------------------------------------------
+
+void generatore(const QStringList &argomenti)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QStringLiteral(TESMI_DEMO), argomenti);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        esci(QStringLiteral("il generatore non ha scritto %1").arg(argomenti.last()));
+}
+
+// A base folder for an Access archive: the archive itself and, under each picture name it holds,
+// a hard link to a pool picture of the same kind.
+void cartellaAccess(const QString &mdb, const QString &pool, const QString &base)
+{
+    QDir b(base);
+    for (const char *sotto : {"FotoTesmi", "Tavole", "Morfologia", "Glossario"})
+        b.mkpath(QString::fromLatin1(sotto));
+    if (::link(QFile::encodeName(mdb).constData(), QFile::encodeName(b.filePath(QStringLiteral("ArchivioTesmi.mdb"))).constData()) != 0
+        && !QFile::copy(mdb, b.filePath(QStringLiteral("ArchivioTesmi.mdb"))))
+        esci(QStringLiteral("non riesco a mettere l'archivio in %1").arg(base));
+    // Morphology pages are not named by the archive: the pool's own.
+    for (const QFileInfo &f : QDir(QDir(pool).filePath(QStringLiteral("Morfologia"))).entryInfoList(QDir::Files))
+        ::link(QFile::encodeName(f.filePath()).constData(), QFile::encodeName(b.filePath(QStringLiteral("Morfologia/") + f.fileName())).constData());
+
+    const auto archivio = Archivio::apri(mdb);
+    auto collega = [&](const char *sotto, const char *sql) {
+        const QStringList origini = QDir(QDir(pool).filePath(QString::fromLatin1(sotto))).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+        if (origini.isEmpty())
+            esci(QStringLiteral("nessuna immagine in %1/%2").arg(pool, QString::fromLatin1(sotto)));
+        Recordset r = archivio->esegui(QString::fromLatin1(sql));
+        int k = 0;
+        for (int i = 0; i < r.RecordCount(); ++i)
+            for (int c = 0; c < r.numeroColonne(); ++c) {
+                const QString nome = testo(r.valore(i, c));
+                // Names stay inside their folder: the archive's own text is not trusted with paths.
+                if (nome.isEmpty() || nome.contains(u'/') || nome.contains(u'\\') || nome.startsWith(u'.'))
+                    continue;
+                const QString nuovo = b.filePath(QString::fromLatin1(sotto) + u'/' + nome);
+                if (QFileInfo::exists(nuovo))
+                    continue;
+                const QString origine = QDir(pool).filePath(QString::fromLatin1(sotto) + u'/' + origini.at(k++ % origini.size()));
+                ::link(QFile::encodeName(origine).constData(), QFile::encodeName(nuovo).constData());
+            }
+    };
+    collega("FotoTesmi", "SELECT NomeFoto FROM Tesmi_Foto UNION SELECT NomeFoto FROM SAFotoTesmi");
+    collega("Tavole", "SELECT NomeFotoDivisione, NomeFotoClasse, NomeFotoFamiglia, NomeFotoGenere FROM Tesmi_Generi");
+    collega("Glossario", "SELECT NomeFoto FROM Tesmi_Glossario");
+    for (const char *nome : {"FotoTesmi/_immagine_non_disponibile.jpg", "FotoTesmi/Immagine_non_disponibile.jpg",
+                             "Tavole/Tavola_non_disponibile.jpg", "Morfologia/Immagine_non_disponibile.jpg"})
+        ::link(QFile::encodeName(QDir(pool).filePath(QString::fromLatin1(nome))).constData(),
+               QFile::encodeName(b.filePath(QString::fromLatin1(nome))).constData());
+    Archivio::dimenticaCache();
+}
+
+long piccoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:"))
+            return l.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// --- The road -------------------------------------------------------------------------------------
+
+void strada()
+{
+    Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+    Finestre::registra(QStringLiteral("Tesmi1"), [] { return new Tesmi1; });
+    Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
+    Finestre::registra(QStringLiteral("Glossario"), [] { return new Glossario; });
+    Finestre::mostra(QStringLiteral("Menu"));
+
+    // The archive alone: the program's open against the floor of reading it.
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        QElapsedTimer t;
+        t.start();
+        Archivio::apri(archivioFile);
+        const double tempo = ms(t);
+        const double pav = pavimentoArchivio();
+        Riga &r = riga(QStringLiteral("apertura archivio"));
+        r.tempi.push_back(tempo);
+        r.pavimenti.push_back(pav);
+        r.rapporti.push_back(tempo / pav);
+    }
+    Archivio::dimenticaCache();
+
+    // The start-up's statements, learnt on an opening that is not timed: a first opening reads
+    // the archive before the statements could be traced on its new copy.
+    auto seguiCopia = [] {
+        dbProgramma = Archivio::apri(archivioFile)->db();
+        sqlite3_trace_v2(dbProgramma, SQLITE_TRACE_STMT, traccia, nullptr);
+    };
+    clicMenu("Image1");
+    seguiCopia();
+    tornaAlMenu("Tesmi1");
+    istruzioni.clear();
+    clicMenu("Image1");
+    const std::vector<QByteArray> avvio = istruzioni;
+    tornaAlMenu("Tesmi1");
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        dbProgramma = nullptr;
+        misura(QStringLiteral("atlante, prima apertura"), [] { clicMenu("Image1"); }, [&] {
+            seguiCopia();
+            return pavimentoArchivio() + pavimentoSql(avvio);
+        });
+        tornaAlMenu("Tesmi1");
+    }
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("atlante, riapertura"), [] { clicMenu("Image1"); });
+        if (i + 1 < ripetizioni)
+            tornaAlMenu("Tesmi1");
+    }
+
+    QWidget *atlante = finestra("Tesmi1");
+    auto *albero = controllo<Albero>(atlante, "Sistematica");
+    const std::array<int, 5> ramo = ramoPiuGrande(albero);
+    const char *const livelli[] = {"", "divisione", "classe", "famiglia", "genere"};
+    for (int i = 0; i < ripetizioni; ++i)
+        for (int l = 1; l <= 4; ++l)
+            misura(QStringLiteral("nodo: %1").arg(QString::fromLatin1(livelli[l])), [&] { clicNodo(albero, ramo[size_t(l)]); });
+
+    // Pages: forward to a page never seen, back to the one just seen, forward again.
+    clicNodo(albero, ramo[1]);
+    clicScheda(atlante, 2);
+    auto *avanti = controllo<ImageBox>(atlante, "Avanti");
+    auto *indietro = controllo<ImageBox>(atlante, "Indietro");
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("pagina nuova (Avanti)"), [&] { clic(avanti); });
+        misura(QStringLiteral("pagina vista (Indietro)"), [&] { clic(indietro); });
+        clic(avanti);
+    }
+    // Thumbnails of a full first page.
+    clicNodo(albero, ramo[1]);
+    for (int i = 0; i < ripetizioni; ++i) {
+        clicScheda(atlante, 2);
+        // Only thumbnails that show a photograph: the last page may be short.
+        ImageBox *miniatura = controllo<ImageBox>(atlante, "Foto", 1);
+        for (int k = 1 + (i % 18); k >= 1; --k)
+            if (auto *b = controllo<ImageBox>(atlante, "Foto", k); b->isVisible() && !b->fileImmagine().isEmpty()) {
+                miniatura = b;
+                break;
+            }
+        misura(QStringLiteral("clic su una miniatura"), [&] { clic(miniatura); });
+    }
+
+    // Species lists: by genus and by species, alternating two entries so each click is a change.
+    clicScheda(atlante, 1);
+    auto *perGenere = controllo<ListaDati>(atlante, "ListaSpecie_ord_Genere");
+    auto *perSpecie = controllo<ListaDati>(atlante, "ListaSpecie_ord_Specie");
+    auto *opzioneGenere = controllo<QRadioButton>(atlante, "Option1");
+    auto *opzioneSpecie = controllo<QRadioButton>(atlante, "Option2");
+    clic(opzioneGenere);
+    const int mezzo = perGenere->count() / 2;
+    for (int i = 0; i < ripetizioni; ++i)
+        misura(QStringLiteral("specie scelta per genere"), [&] { clicVoce(perGenere, mezzo + (i % 2)); });
+    clic(opzioneSpecie);
+    for (int i = 0; i < ripetizioni; ++i)
+        misura(QStringLiteral("specie scelta per specie"), [&] { clicVoce(perSpecie, perSpecie->count() / 2 + (i % 2)); });
+    clic(opzioneGenere);
+    auto *trova = controllo<QLineEdit>(atlante, "Trova");
+    const QString cercato = perGenere->item(mezzo)->text().left(6);
+    for (int i = 0; i < ripetizioni; ++i) {
+        trova->clear();
+        QTest::keyClicks(trova, i % 2 ? cercato : cercato.left(4));
+        misura(QStringLiteral("ricerca"), [&] { QTest::keyClick(trova, Qt::Key_Return); });
+    }
+
+    // The photograph viewer, on a species with more than one photograph.
+    auto *dx = controllo<ImageBox>(atlante, "FotoDx");
+    auto *sx = controllo<ImageBox>(atlante, "FotoSx");
+    for (int k = 0; k < perGenere->count() && !dx->isVisible(); ++k)
+        clicVoce(perGenere, (mezzo + k) % perGenere->count());
+    if (!dx->isVisible())
+        esci(QStringLiteral("nessuna specie con più di una fotografia"));
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("foto seguente"), [&] { clic(dx); });
+        misura(QStringLiteral("foto precedente"), [&] { clic(sx); });
+    }
+    auto *corrente = controllo<ImageBox>(atlante, "FotoCorrente");
+    auto *massima = controllo<ImageBox>(atlante, "FotoMax");
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("ingrandimento"), [&] { clic(corrente); });
+        misura(QStringLiteral("riduzione"), [&] { clic(massima); });
+    }
+    tornaAlMenu("Tesmi1");
+
+    // The glossary.
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("glossario, apertura"), [] { clicMenu("Image3"); });
+        QWidget *g = finestra("Glossario");
+        auto *lista = controllo<CasellaElenco>(g, "Lista");
+        misura(QStringLiteral("glossario, lettera"), [&] { clic(controllo<Etichetta>(g, "AlfaGlo", 2 + i % 10)); });
+        if (lista->count() > 0)
+            misura(QStringLiteral("glossario, termine"), [&] { clicVoce(lista, lista->count() / 2); });
+        tornaAlMenu("Glossario");
+    }
+
+    // The morphology window.
+    for (int i = 0; i < ripetizioni; ++i) {
+        misura(QStringLiteral("morfologia, apertura"), [] { clicMenu("Image2"); });
+        QWidget *m = finestra("Tesmi2");
+        auto *freccia = controllo<ImageBox>(m, "FrecciaAvanti");
+        for (int k = 0; k < i; ++k)
+            clic(freccia);
+        misura(QStringLiteral("morfologia, passo"), [&] { clic(freccia); });
+        tornaAlMenu("Tesmi2");
+    }
+}
+
+} // namespace
+
+// The offscreen platform's notes on what it cannot do (raise a window...) are not the benchmark's.
+void messaggi(QtMsgType tipo, const QMessageLogContext &, const QString &testo)
+{
+    if (tipo != QtDebugMsg && !testo.contains(QLatin1String("does not support")))
+        std::fprintf(stderr, "%s\n", qPrintable(testo));
+}
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(messaggi);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList arg = app.arguments().mid(1);
+    if (const qsizetype i = arg.indexOf(QStringLiteral("--ripetizioni")); i >= 0 && i + 1 < arg.size()) {
+        ripetizioni = std::max(9, arg.at(i + 1).toInt());
+        arg.remove(i, 2);
+    }
+    QTemporaryDir tmp;
+    QString base;
+    if (!arg.isEmpty() && arg.first() == QStringLiteral("--access")) {
+        if (arg.size() < 2)
+            esci(QStringLiteral("uso: bench_interazioni --access archivio.mdb [cartella-immagini]"));
+        daAccess = true;
+        QString pool = arg.size() > 2 ? arg.at(2) : QString();
+        if (pool.isEmpty()) {
+            pool = tmp.filePath(QStringLiteral("pool"));
+            generatore({pool});
+        }
+        base = tmp.filePath(QStringLiteral("base"));
+        cartellaAccess(QFileInfo(arg.at(1)).absoluteFilePath(), pool, base);
+    } else if (!arg.isEmpty()) {
+        base = QFileInfo(arg.first()).absoluteFilePath();
+    } else {
+        base = tmp.filePath(QStringLiteral("grande"));
+        std::printf("Scrivo la cartella in scala massima in %s ...\n", qPrintable(base));
+        std::fflush(stdout);
+        generatore({QStringLiteral("--grande"), base});
+    }
+    archivioFile = QDir(base).filePath(QStringLiteral("ArchivioTesmi.mdb"));
+    if (!QDir::setCurrent(base))
+        esci(QStringLiteral("cartella %1 non accessibile").arg(base));
+
+    // A message box would wait for a user: print its text and stop.
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [] {
+        if (QWidget *m = QApplication::activeModalWidget()) {
+            QString testo;
+            for (const QLabel *l : m->findChildren<QLabel *>())
+                testo += l->text() + u' ';
+            esci(QStringLiteral("la finestra ha mostrato un messaggio: %1").arg(testo));
+        }
+    });
+    guardia.start(200);
+    strada();
+
+    std::printf("\nInterazioni su %s (%s, %.1f MB), mediane di %d\n", qPrintable(base),
+                daAccess ? "Access" : "SQLite", double(QFileInfo(archivioFile).size()) / 1e6, ripetizioni);
+    std::printf("%-28s %10s %10s %8s\n", "interazione", "ms", "pavimento", "rapporto");
+    // A floor under a tenth of a millisecond (no statement, no new picture) gives no ratio.
+    for (const Riga &r : tabella)
+        if (mediana(r.pavimenti) < 0.1)
+            std::printf("%-28s %10.1f %10.1f %8s\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti), "-");
+        else
+            std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
+                        mediana(r.rapporti));
+    std::printf("picco di memoria residente (VmHWM): %.1f MB\n", double(piccoMemoriaKb()) / 1024.0);
+    std::fflush(stdout);
+    // Leave without tearing the windows down: the figures are printed.
+    std::_Exit(0);
+}
