@@ -99,7 +99,7 @@ private slots:
         QFETCH(Lancio, lancio);
         QFETCH(QString, atteso);
         Registratori r;
-        Finestre::registra(QStringLiteral("Menu"), [] { return new FinestraDiProva(QStringLiteral("Menu"), {}, {}); });
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new FinestraDiProva(QStringLiteral("Menu"), {}, {}); });
         Finestre::registra(QStringLiteral("Prova"), [&] { return new FinestraDiProva(QStringLiteral("Prova"), {}, lancio); });
         Finestre::mostra(QStringLiteral("Prova"));
         QCOMPARE(r.messaggi, QStringList{QString::fromUtf8(Messaggi::TitoloErrore) + QLatin1Char('|') + atteso});
