@@ -205,7 +205,9 @@ void TestAtlanteAlbero::clic()
     if (selezione) {
         QCOMPARE(f->num_record_SAGeneri, labelNodo.section(QLatin1Char(' '), 0, 0).toInt());
         QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione di ") + nome);
-        QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("/Tavole/") + nome + QStringLiteral(".jpg")));
+        QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                    ->fileImmagine()
+                    .endsWith(QStringLiteral("/Tavole/") + nome + QStringLiteral(".jpg")));
         // The first page of the node's main photographs.
         QCOMPARE(f->InizioPagina, 0);
         QCOMPARE(visibile(presente<ImageBox>(f, "Foto", 1)), principali > 0);
@@ -214,8 +216,11 @@ void TestAtlanteAlbero::clic()
                                 : QStringLiteral("Foto 0,0 di 0"));
     } else {
         // No row matched: the card, the lists and the page stay as they were.
-        QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
-        QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("Tavola_non_disponibile.jpg")));
+        QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(),
+                 QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+        QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                    ->fileImmagine()
+                    .endsWith(QStringLiteral("Tavola_non_disponibile.jpg")));
         QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QString());
     }
 
@@ -257,10 +262,12 @@ void TestAtlanteAlbero::avvisoSenzaSpecie()
 
     // The plate is already there when the message comes.
     QString tavolaAlMessaggio;
-    Messaggi::sostituisci([&](const QString &t, const QString &titolo) {
-        tavolaAlMessaggio = presente<ImageBox>(f, "FotoCorrente")->fileImmagine();
-        m_r->messaggi << titolo + QLatin1Char('|') + t;
-    }, [] {});
+    Messaggi::sostituisci(
+        [&](const QString &t, const QString &titolo) {
+            tavolaAlMessaggio = presente<ImageBox>(f, "FotoCorrente")->fileImmagine();
+            m_r->messaggi << titolo + QLatin1Char('|') + t;
+        },
+        [] {});
     f->Sistematica_NodeClick(17);   // Upsilon: no species, no photographs
     QCOMPARE(m_r->messaggi, QStringList{QString::fromUtf8(Avviso)});
     QVERIFY(tavolaAlMessaggio.endsWith(QStringLiteral("/Upsilon.jpg")));
@@ -294,14 +301,20 @@ void TestAtlanteAlbero::tavolaMancanteEDescrizioneNulla()
     QVERIFY(f);
 
     f->Sistematica_NodeClick(5);   // Epsilon
-    QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral(" "));
     f->Sistematica_NodeClick(1);   // Alfa: its own plate
     f->Sistematica_NodeClick(4);   // Delta: the file is gone
-    QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     f->Sistematica_NodeClick(1);
     f->Sistematica_NodeClick(8);   // Lambda: no plate named
-    QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -391,7 +404,8 @@ void TestAtlanteAlbero::archivioAccess()
         QVERIFY(n > 0);
         f->Sistematica_NodeClick(n);
         QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), genere);
-        QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QString::number(g.value(QStringLiteral("species")).toArray().size()));
+        QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(),
+                 QString::number(g.value(QStringLiteral("species")).toArray().size()));
         QStringList fotoAttese;
         for (const auto &v : g.value(QStringLiteral("photos_by_ListaGeneri_Ord")).toArray())
             fotoAttese << v.toString();

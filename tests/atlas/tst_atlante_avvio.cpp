@@ -190,13 +190,28 @@ void TestAtlanteAvvio::testiDiProgetto()
         QCOMPARE(presente<SchedeTab>(f, "SSTab1")->tabText(i), schede[i]);
 
     const std::pair<Etichetta *, const char *> etichette[] = {
-        {presente<Etichetta>(f, "LabelAlbero"), "Suddivisione del Regno Plantae"}, {presente<Etichetta>(f, "Label12"), "Nodo"}, {presente<Etichetta>(f, "Label4"), "N. specie"},
-        {presente<Etichetta>(f, "Label3"), "Trova"}, {presente<Etichetta>(f, "Label5"), "Informazioni"}, {presente<Etichetta>(f, "LabelGenere"), "Elenco Foto"}, {presente<Etichetta>(f, "Label1"), "Label1"},
-        {presente<Etichetta>(f, "InfoTitolo"), "Lista Foto Completa"}, {presente<Etichetta>(f, "Label9"), "Lista Foto Principali"}, {presente<Etichetta>(f, "Label10"), "Sinonimi"},
-        {presente<Etichetta>(f, "Label11"), "Specie selezionata"}, {presente<Etichetta>(f, "Label2"), "Selezione = "}, {presente<Etichetta>(f, "Label8"), "Selezione1 = "},
-        {presente<Etichetta>(f, "Label6"), "Label6"}, {presente<Etichetta>(f, "Label7"), "Label6"}, {presente<Etichetta>(f, "LabelSinonimi"), "Sinonimi"},
-        {presente<Etichetta>(f, "LabelListaNomi"), "Regno Plantae"}, {presente<Etichetta>(f, "LabelSchema"), ""}, {presente<Etichetta>(f, "LabelTitolo"), ""}, {presente<Etichetta>(f, "LabelInfo"), ""},
-        {presente<Etichetta>(f, "LabelSignificato"), ""}, {presente<Etichetta>(f, "LabelAutoreFoto"), ""}};
+        {presente<Etichetta>(f, "LabelAlbero"), "Suddivisione del Regno Plantae"},
+        {presente<Etichetta>(f, "Label12"), "Nodo"},
+        {presente<Etichetta>(f, "Label4"), "N. specie"},
+        {presente<Etichetta>(f, "Label3"), "Trova"},
+        {presente<Etichetta>(f, "Label5"), "Informazioni"},
+        {presente<Etichetta>(f, "LabelGenere"), "Elenco Foto"},
+        {presente<Etichetta>(f, "Label1"), "Label1"},
+        {presente<Etichetta>(f, "InfoTitolo"), "Lista Foto Completa"},
+        {presente<Etichetta>(f, "Label9"), "Lista Foto Principali"},
+        {presente<Etichetta>(f, "Label10"), "Sinonimi"},
+        {presente<Etichetta>(f, "Label11"), "Specie selezionata"},
+        {presente<Etichetta>(f, "Label2"), "Selezione = "},
+        {presente<Etichetta>(f, "Label8"), "Selezione1 = "},
+        {presente<Etichetta>(f, "Label6"), "Label6"},
+        {presente<Etichetta>(f, "Label7"), "Label6"},
+        {presente<Etichetta>(f, "LabelSinonimi"), "Sinonimi"},
+        {presente<Etichetta>(f, "LabelListaNomi"), "Regno Plantae"},
+        {presente<Etichetta>(f, "LabelSchema"), ""},
+        {presente<Etichetta>(f, "LabelTitolo"), ""},
+        {presente<Etichetta>(f, "LabelInfo"), ""},
+        {presente<Etichetta>(f, "LabelSignificato"), ""},
+        {presente<Etichetta>(f, "LabelAutoreFoto"), ""}};
     for (const auto &[e, t] : etichette)
         QCOMPARE(e->Caption(), QString::fromUtf8(t));
     for (int k = 0; k <= 18; ++k)
@@ -242,7 +257,8 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(TesmiMod::PercorsoFoto, base + QStringLiteral("\\FotoTesmi\\"));
     QCOMPARE(f->CartellaTavole, TesmiMod::PercorsoTavole);
     QCOMPARE(f->PercorsoDB, TesmiMod::PercorsoArchivio);
-    QCOMPARE(presente<DatiAdo>(f, "adoListaSinonimi")->ConnectionString, DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio));
+    QCOMPARE(presente<DatiAdo>(f, "adoListaSinonimi")->ConnectionString,
+             DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio));
 
     // Counts.
     QCOMPARE(f->num_SAGeneri, 11);
@@ -250,7 +266,7 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("81"));
     QCOMPARE(TesmiMod::numero_foto, 81);
     QCOMPARE(TesmiMod::num_col_ListaFoto, 9);   // Tesmi_Foto has ten columns
-    QCOMPARE(presente<DatiAdo>(f, "adoSASpecie")->recordset().posizione(), 80);   // left on its last row
+    QCOMPARE(presente<DatiAdo>(f, "adoSASpecie")->recordset().posizione(), 80); // left on its last row
     QCOMPARE(presente<Albero>(f, "Sistematica")->numeroNodi(), 22);
 
     // Lists: every species, the by-genus list shown, the other laid exactly on it, no option marked.
@@ -260,7 +276,8 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->List(0), QStringLiteral("alba Betula"));
     QVERIFY(visibile(presente<ListaDati>(f, "ListaSpecie_ord_Genere")));
     QVERIFY(!visibile(presente<ListaDati>(f, "ListaSpecie_ord_Specie")));
-    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->geometry(), presente<ListaDati>(f, "ListaSpecie_ord_Genere")->geometry());
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->geometry(),
+             presente<ListaDati>(f, "ListaSpecie_ord_Genere")->geometry());
     QVERIFY(!presente<QRadioButton>(f, "Option1")->isChecked());
     QVERIFY(!presente<QRadioButton>(f, "Option2")->isChecked());
 
@@ -272,8 +289,11 @@ void TestAtlanteAvvio::avvio()
 
     // The card and the photograph.
     QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
-    QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
-    QVERIFY(presente<ImageBox>(f, "FotoCorrente")->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(),
+             QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     QCOMPARE(presente<SchedeTab>(f, "SSTab1")->Tab(), 0);
     QCOMPARE(presente<Etichetta>(f, "LabelNodo")->Caption(), QString());
     QCOMPARE(presente<Etichetta>(f, "LabelNomeNodo")->Caption(), QString());
@@ -291,12 +311,18 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(f->FinePagina, 0);
 
     // Hidden at start.
-    for (QWidget *w : {static_cast<QWidget *>(presente<ImageBox>(f, "FotoMax")), static_cast<QWidget *>(presente<ImageBox>(f, "FotoTmp")),
-                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoSx")), static_cast<QWidget *>(presente<ImageBox>(f, "FotoDx")),
-                       static_cast<QWidget *>(presente<ImageBox>(f, "Mano")), static_cast<QWidget *>(presente<Etichetta>(f, "LabelSinonimi")),
-                       static_cast<QWidget *>(presente<QComboBox>(f, "ListaSinonimi")), static_cast<QWidget *>(presente<Etichetta>(f, "LabelDescrizioneFoto")),
-                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelNomeMax")), static_cast<QWidget *>(presente<Etichetta>(f, "LabelAutoreFotoMax")),
-                       static_cast<QWidget *>(presente<Griglia>(f, "mshSASpecie")), static_cast<QWidget *>(presente<Etichetta>(f, "InfoListaSpecie"))})
+    for (QWidget *w : {static_cast<QWidget *>(presente<ImageBox>(f, "FotoMax")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoTmp")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoSx")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoDx")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "Mano")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelSinonimi")),
+                       static_cast<QWidget *>(presente<QComboBox>(f, "ListaSinonimi")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelDescrizioneFoto")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelNomeMax")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelAutoreFotoMax")),
+                       static_cast<QWidget *>(presente<Griglia>(f, "mshSASpecie")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "InfoListaSpecie"))})
         QVERIFY2(!visibile(w), qPrintable(w->objectName()));
     for (int i = 1; i <= 4; ++i)
         QVERIFY(!visibile(presente<ImageBox>(f, "Smile", i)));
@@ -476,7 +502,8 @@ void TestAtlanteAvvio::menuERiapertura()
     Tesmi1 *g = qobject_cast<Tesmi1 *>(Finestre::mostra(QStringLiteral("Tesmi1")));
     QVERIFY(g);
     QCOMPARE(presente<Etichetta>(g, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
-    QCOMPARE(presente<Etichetta>(g, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+    QCOMPARE(presente<Etichetta>(g, "LabelDescrizione")->Caption(),
+             QStringLiteral("Descrizione iniziale (Regno Plantae)."));
     QCOMPARE(presente<Etichetta>(g, "LabelNodo")->Caption(), QString());
     QCOMPARE(presente<Etichetta>(g, "NomiTot")->Caption(), QStringLiteral("81"));
     QCOMPARE(presente<ListaDati>(g, "ListaSpecie_ord_Genere")->ListCount(), 81);

@@ -89,7 +89,8 @@ bool scriviFoto(const BaseProva &b)
 
 ListaDati *lista(Tesmi1 *w, bool perSpecie)
 {
-    return perSpecie ? presente<ListaDati>(w, "ListaSpecie_ord_Specie") : presente<ListaDati>(w, "ListaSpecie_ord_Genere");
+    return perSpecie ? presente<ListaDati>(w, "ListaSpecie_ord_Specie")
+                     : presente<ListaDati>(w, "ListaSpecie_ord_Genere");
 }
 
 void scegli(ListaDati *l, const QString &voce)
@@ -197,7 +198,8 @@ void TestAtlanteListe::sinonimo()
     scegli(l, voce);
     // The valid species, with its synonyms and photographs; the clicked entry stays selected.
     QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa canina L."));
-    QCOMPARE(voci(presente<QComboBox>(w, "ListaSinonimi")), QStringList({"Rosa agrestis", "Rosa montana", "Rosa sempervirens"}));
+    QCOMPARE(voci(presente<QComboBox>(w, "ListaSinonimi")),
+             QStringList({"Rosa agrestis", "Rosa montana", "Rosa sempervirens"}));
     QCOMPARE(voci(presente<CasellaElenco>(w, "lstFotoSelezionate")), QStringList({"c1.jpg", "c2.jpg"}));
     QCOMPARE(TesmiMod::num_FotoSelezionate, 2);
     QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListIndex(), 0);
@@ -284,9 +286,13 @@ void TestAtlanteListe::opzioniNonToccanoLaScheda()
     scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
     w->FotoDx_Click();
     const auto stato = [this] {
-        return QStringList{presente<Etichetta>(w, "LabelNome")->Caption(), presente<Etichetta>(w, "LabelDescrizione")->Caption(), presente<Etichetta>(w, "LabelAutoreFoto")->Caption(),
-                           fileMostrato(presente<ImageBox>(w, "FotoCorrente")), voci(presente<CasellaElenco>(w, "lstFotoSelezionate")).join(QLatin1Char(',')),
-                           QString::number(TesmiMod::indice_FotoSelezionata), voci(presente<QComboBox>(w, "ListaSinonimi")).join(QLatin1Char(','))};
+        return QStringList{presente<Etichetta>(w, "LabelNome")->Caption(),
+                           presente<Etichetta>(w, "LabelDescrizione")->Caption(),
+                           presente<Etichetta>(w, "LabelAutoreFoto")->Caption(),
+                           fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+                           voci(presente<CasellaElenco>(w, "lstFotoSelezionate")).join(QLatin1Char(',')),
+                           QString::number(TesmiMod::indice_FotoSelezionata),
+                           voci(presente<QComboBox>(w, "ListaSinonimi")).join(QLatin1Char(','))};
     };
     const QStringList prima = stato();
 
@@ -372,7 +378,9 @@ void TestAtlanteListe::specieAssente()
     // The synonym's valid name, Rosa assente, is not in the archive.
     scegli(lista(w, perSpecie), voce);
     QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa assente"));
-    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")->Caption().contains(QStringLiteral("non \u00E8 presente nell'archivio")));
+    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")
+                ->Caption()
+                .contains(QStringLiteral("non \u00E8 presente nell'archivio")));
     QVERIFY(visibile(presente<Etichetta>(w, "LabelDescrizione")));
     QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
     QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));

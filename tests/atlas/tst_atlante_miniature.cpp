@@ -188,7 +188,8 @@ void TestAtlanteMiniature::dueMiniatureDellaStessaSpecie()
 
 void TestAtlanteMiniature::fotoSenzaFile()
 {
-    const int k = paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Omicron alba")));
+    const int k =
+        paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Omicron alba")));
     w->Foto_MouseMove(k);
     w->Foto_Click(k);
     // The species is in the archive: card, author and arrow as usual; only the picture is missing.
@@ -207,13 +208,16 @@ void TestAtlanteMiniature::specieNonInArchivio()
     const QStringList fotoPrima = voci(presente<CasellaElenco>(w, "lstFotoSelezionate"));
     QVERIFY(!fotoPrima.isEmpty());
 
-    const int k = paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Zeta ignota")));
+    const int k =
+        paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Zeta ignota")));
     const QString riga = presente<Etichetta>(w, "LabelTotFoto")->Caption();
     const int inizio = w->InizioPagina;
     w->Foto_MouseMove(k);
     w->Foto_Click(k);
     QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Zeta ignota"));
-    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")->Caption().contains(QStringLiteral("non \u00E8 presente nell'archivio")));
+    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")
+                ->Caption()
+                .contains(QStringLiteral("non \u00E8 presente nell'archivio")));
     QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
     QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
     QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
@@ -244,15 +248,18 @@ void TestAtlanteMiniature::percorsoNellAtlante()
     clic(presente<ImageBox>(w, "Foto", 1));
     QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Delta s01 L."));
     QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListCount(), 2);
-    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
 
     clic(presente<ImageBox>(w, "FotoDx"));
-    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), presente<CasellaElenco>(w, "lstFotoSelezionate")->List(1));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(1));
     QVERIFY(visibile(presente<ImageBox>(w, "FotoSx")));
     clic(presente<ImageBox>(w, "FotoDx"));
     QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
     clic(presente<ImageBox>(w, "FotoSx"));
-    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
     QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
     QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
 

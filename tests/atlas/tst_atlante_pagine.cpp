@@ -91,7 +91,8 @@ void TestAtlantePagine::pagine()
         f->Sistematica_NodeClick(nodo);
     // The arrows are clicked as the user clicks them.
     for (QChar c : frecce)
-        QTest::mouseClick(c == QLatin1Char('>') ? presente<ImageBox>(f, "Avanti") : presente<ImageBox>(f, "Indietro"), Qt::LeftButton);
+        QTest::mouseClick(c == QLatin1Char('>') ? presente<ImageBox>(f, "Avanti") : presente<ImageBox>(f, "Indietro"),
+                          Qt::LeftButton);
 
     QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), riga);
     QCOMPARE(visibile(presente<ImageBox>(f, "Avanti")), avanti);
@@ -106,7 +107,8 @@ void TestAtlantePagine::pagine()
         // Slot k shows grid row primo + k - 1: its number and its picture.
         const int r = primo + k - 1;
         QCOMPARE(presente<Etichetta>(f, "LabelFoto", k)->Caption(), QString::number(r));
-        const QString file = *Percorsi::risolvi(TesmiMod::PercorsoFoto, presente<Griglia>(f, "mshListaFoto")->TextMatrix(r, 5));
+        const QString file =
+            *Percorsi::risolvi(TesmiMod::PercorsoFoto, presente<Griglia>(f, "mshListaFoto")->TextMatrix(r, 5));
         QCOMPARE(presente<ImageBox>(f, "Foto", k)->fileImmagine(), file);
     }
     QVERIFY(!visibile(presente<ImageBox>(f, "Foto", 0)));

@@ -239,7 +239,8 @@ void TestAtlanteVisore::passi()
         QVERIFY2(visibile(presente<ImageBox>(w, "FotoSx")) == (attese[p][1] == QLatin1Char('S')), qPrintable(passo));
 
         const Foto f = m_foto.value(nome);
-        QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), f.autore.isValid() ? f.autore.toString() : QStringLiteral(" "));
+        QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(),
+                 f.autore.isValid() ? f.autore.toString() : QStringLiteral(" "));
         // The photograph's own caption, unless it has none or the step came back to the first.
         const bool didascalia = didascalie[p] && f.didascalia.isValid();
         QVERIFY2(visibile(presente<Etichetta>(w, "LabelDescrizioneFoto")) == didascalia, qPrintable(passo));
@@ -283,8 +284,11 @@ void TestAtlanteVisore::ingrandireERidurre()
     QCOMPARE(visibile(presente<QComboBox>(w, "ListaSinonimi")), conSinonimiEBarra);
     const QString autore = presente<Etichetta>(w, "LabelAutoreFoto")->Caption();
     const double larghezza = Twips::width(presente<ImageBox>(w, "FotoCorrente"));
-    const QList<QWidget *> intorno = {presente<SchedeTab>(w, "SSTab1"), presente<Etichetta>(w, "NomiTot"), presente<Etichetta>(w, "Label3"), presente<Etichetta>(w, "Label4"), presente<QLineEdit>(w, "Trova"), presente<Etichetta>(w, "LabelSchema"), presente<Etichetta>(w, "LabelGenere"),
-                                      presente<Etichetta>(w, "LabelSignificato")};
+    const QList<QWidget *> intorno = {
+        presente<SchedeTab>(w, "SSTab1"),      presente<Etichetta>(w, "NomiTot"),
+        presente<Etichetta>(w, "Label3"),      presente<Etichetta>(w, "Label4"),
+        presente<QLineEdit>(w, "Trova"),       presente<Etichetta>(w, "LabelSchema"),
+        presente<Etichetta>(w, "LabelGenere"), presente<Etichetta>(w, "LabelSignificato")};
 
     clic(presente<ImageBox>(w, "FotoCorrente"));
     QVERIFY(!visibile(presente<ImageBox>(w, "FotoCorrente")));
