@@ -36,9 +36,9 @@ class SchedeTab;
 //   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
 //   tesmi1_tastiera.cpp   the same by keyboard, beside the mouse
 //   apertura_specie.cpp   the steps every opening of a species shares
-// The controls, data views and state the window's description names keep those names and are
-// public so they can be read; only the window writes them. What only the window's own files use is
-// private.
+// The state the window's description names keeps those names and is public so it can be read;
+// only the window writes it. The controls and data views are private: they carry their names as
+// objectName, and that is how anything outside the window finds them.
 class Tesmi1 : public FinestraBase
 {
     Q_OBJECT
@@ -46,6 +46,51 @@ public:
     Tesmi1();
     ~Tesmi1() override;
 
+    // --- State ------------------------------------------------------------------------------
+    int num_record_SAGeneri = 0;
+    int num_SAGeneri = 0;
+    // Values of the species on the card: text or Null (an invalid QVariant).
+    QVariant Genere, Specie, Autore, Significato, ValiditaNome, Com, DescrizioneSpecie, Atlante, Zubra;
+    QString Mivol;
+
+    // Tree state. IndiceNodo[r][l]: node index added by genus row r (1-based) at level l (1..4);
+    // sized to the genus table, with no fixed limit.
+    std::vector<std::array<int, 5>> IndiceNodo;
+    int NodoScelto = 0;
+    std::array<int, 5> UltimoNodo{};
+    double UltimoCodAlbDivisione = 0, UltimoCodAlbClasse = 0, UltimoCodAlbFamiglia = 0;
+    int UltimoCodAlbGenere = 0;
+    bool NuovoRamo = false;
+    int RecordGeneri = 0;
+
+    QString PercorsoDB;
+    QString CartellaTavole;
+
+    // Thumbnail pages and the photograph shown.
+    int InizioPagina = 0;
+    int FinePagina = 0;
+    int RigaFotoPuntata = 0;
+    QString ChiaveSpecie;
+    QString CriterioSpecie;
+    QString CriterioFoto;
+
+    // --- Procedures and handlers that tests drive ---------------------------------------------
+    void RiempiPaginaFoto();
+    void CompilaScheda();
+    void Sistematica_NodeClick(int indice);
+    void Avanti_Click();
+    void Indietro_Click();
+    void Foto_MouseMove(int indice);
+    void Foto_Click(int indice);
+    void Trova_KeyDown(int keyCode);
+    void FotoDx_Click();
+
+protected:
+    void Form_Load() override;
+    void keyPressEvent(QKeyEvent *e) override;      // tesmi1_tastiera.cpp
+    bool eventFilter(QObject *o, QEvent *e) override;   // tesmi1_tastiera.cpp
+
+private:
     // --- Controls, in the window's order of declaration ------------------------------------
     // Window area.
     ImageBox *FotoCorrente = nullptr;
@@ -119,59 +164,14 @@ public:
     Etichetta *Label6 = nullptr;
     Etichetta *Label7 = nullptr;
 
-    // The data views (hidden) that tests read; the other four are private.
+    // The data views (hidden).
     DatiAdo *adoSASpecie = nullptr;
     DatiAdo *adoSpecie_ord_Genere = nullptr;
     DatiAdo *adoListaFoto = nullptr;
     DatiAdo *adoRecordSpecieSelezionata = nullptr;
     DatiAdo *adoListaSinonimi = nullptr;
 
-    // --- State ------------------------------------------------------------------------------
-    int num_record_SAGeneri = 0;
-    int num_SAGeneri = 0;
-    // Values of the species on the card: text or Null (an invalid QVariant).
-    QVariant Genere, Specie, Autore, Significato, ValiditaNome, Com, DescrizioneSpecie, Atlante, Zubra;
-    QString Mivol;
-
-    // Tree state. IndiceNodo[r][l]: node index added by genus row r (1-based) at level l (1..4);
-    // sized to the genus table, with no fixed limit.
-    std::vector<std::array<int, 5>> IndiceNodo;
-    int NodoScelto = 0;
-    std::array<int, 5> UltimoNodo{};
-    double UltimoCodAlbDivisione = 0, UltimoCodAlbClasse = 0, UltimoCodAlbFamiglia = 0;
-    int UltimoCodAlbGenere = 0;
-    bool NuovoRamo = false;
-    int RecordGeneri = 0;
-
-    QString PercorsoDB;
-    QString CartellaTavole;
-
-    // Thumbnail pages and the photograph shown.
-    int InizioPagina = 0;
-    int FinePagina = 0;
-    int RigaFotoPuntata = 0;
-    QString ChiaveSpecie;
-    QString CriterioSpecie;
-    QString CriterioFoto;
-
-    // --- Procedures and handlers that tests drive ---------------------------------------------
-    void RiempiPaginaFoto();
-    void CompilaScheda();
-    void Sistematica_NodeClick(int indice);
-    void Avanti_Click();
-    void Indietro_Click();
-    void Foto_MouseMove(int indice);
-    void Foto_Click(int indice);
-    void Trova_KeyDown(int keyCode);
-    void FotoDx_Click();
-
-protected:
-    void Form_Load() override;
-    void keyPressEvent(QKeyEvent *e) override;      // tesmi1_tastiera.cpp
-    bool eventFilter(QObject *o, QEvent *e) override;   // tesmi1_tastiera.cpp
-
-private:
-    // Controls and data views only the window's own files use.
+    // Controls and data views the window does not show.
     CasellaElenco *ListaIni = nullptr;
     Griglia *mshListaSinonimi = nullptr;
     Griglia *MSHFlexSpecie = nullptr;

@@ -25,17 +25,6 @@ public:
     static constexpr int NumeroLettere = 21;
     static const char *const Lettere[NumeroLettere];
 
-    Etichetta *Label2 = nullptr;
-    CasellaElenco *Lista = nullptr;
-    std::array<Etichetta *, NumeroLettere> AlfaGlo{};
-    Etichetta *TitoloGlo = nullptr;
-    Etichetta *TestoGlo = nullptr;
-    ImageBox *FotoGlo = nullptr;
-    PulsanteGrafico *ComMenu = nullptr;
-    PulsanteGrafico *ComExit = nullptr;
-    DatiAdo *adoGlossario = nullptr;
-    Griglia *mshGlossario = nullptr;
-
     // The picture file name of the term shown.
     QString NomeFotoGlossario;
 
@@ -47,6 +36,18 @@ protected:
     void Form_Load() override;
 
 private:
+    // The controls and the data view; outside the window they are found by objectName.
+    Etichetta *Label2 = nullptr;
+    CasellaElenco *Lista = nullptr;
+    std::array<Etichetta *, NumeroLettere> AlfaGlo{};
+    Etichetta *TitoloGlo = nullptr;
+    Etichetta *TestoGlo = nullptr;
+    ImageBox *FotoGlo = nullptr;
+    PulsanteGrafico *ComMenu = nullptr;
+    PulsanteGrafico *ComExit = nullptr;
+    DatiAdo *adoGlossario = nullptr;
+    Griglia *mshGlossario = nullptr;
+
     void AlfaGlo_Click(int indice);
     void Lista_Click(int r);
     void ComMenu_Click();

@@ -18,15 +18,6 @@ class Tesmi2 : public FinestraBase
 public:
     Tesmi2();
 
-    Etichetta *Label2 = nullptr;
-    Albero *TreeView1 = nullptr;
-    Etichetta *Label1 = nullptr;
-    PulsanteGrafico *ComMenu = nullptr;
-    PulsanteGrafico *ComExit = nullptr;
-    ImageBox *NoteBmp = nullptr;
-    ImageBox *FrecciaIndietro = nullptr;
-    ImageBox *FrecciaAvanti = nullptr;
-
     // The key of the page being shown; it always names a node of the tree.
     QString ChiaveCorrente;
 
@@ -37,6 +28,16 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The controls; outside the window they are found by objectName.
+    Etichetta *Label2 = nullptr;
+    Albero *TreeView1 = nullptr;
+    Etichetta *Label1 = nullptr;
+    PulsanteGrafico *ComMenu = nullptr;
+    PulsanteGrafico *ComExit = nullptr;
+    ImageBox *NoteBmp = nullptr;
+    ImageBox *FrecciaIndietro = nullptr;
+    ImageBox *FrecciaAvanti = nullptr;
+
     void CreaIndice();
     void MostraPagina();
     void VaiAPagina(int indice);

@@ -70,13 +70,13 @@ int main(int argc, char **argv)
     // Ratios are taken page by page (each against the floor measured just before it), then the
     // median: the machine's load moves both alike.
     std::vector<double> pavimento, riempimento, ritorno, rapportoNuova, rapportoExif, rapportoVista;
-    const QSize disegnata = f->Foto[1]->dimensioneDiDecodifica();
+    const QSize disegnata = presente<ImageBox>(f, "Foto", 1)->dimensioneDiDecodifica();
     for (int p = 1; p < pagine; ++p) {
         // The floor: the next page's 18 files read one after the other at the drawn size.
         QElapsedTimer t;
         t.start();
         for (int k = 1; k <= 18; ++k) {
-            const QString nome = f->mshListaFoto->TextMatrix(p * 18 + k, 5);
+            const QString nome = presente<Griglia>(f, "mshListaFoto")->TextMatrix(p * 18 + k, 5);
             FotoCamera::decodificaScalata(*Percorsi::risolvi(TesmiMod::PercorsoFoto, nome), disegnata);
         }
         pavimento.push_back(ms(t));

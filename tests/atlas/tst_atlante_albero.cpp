@@ -78,7 +78,7 @@ void TestAtlanteAlbero::costruzione()
     QVERIFY(b.scrivi());
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    Albero *a = f->Sistematica;
+    Albero *a = presente<Albero>(f, "Sistematica");
 
     const std::pair<const char *, int> nodi[] = {
         {"Alfa", 0}, {"Beta", 1}, {"Gamma", 2}, {"Delta", 3}, {"Epsilon", 3},   // shared codes
@@ -173,56 +173,61 @@ void TestAtlanteAlbero::clic()
     const bool selezione = nome != QLatin1String("Regno Plantae");
 
     // Through the tree itself, as the user clicks it.
-    QTreeWidgetItem *item = f->Sistematica->nodo(nodo);
+    QTreeWidgetItem *item = presente<Albero>(f, "Sistematica")->nodo(nodo);
     QVERIFY(item);
-    emit f->Sistematica->itemClicked(item, 0);
+    emit presente<Albero>(f, "Sistematica")->itemClicked(item, 0);
 
-    QCOMPARE(f->LabelNodo->Caption(), labelNodo);
-    QCOMPARE(f->LabelNomeNodo->Caption(), nomeNodo);
-    QCOMPARE(f->LabelNome->Caption(), nome);
-    QCOMPARE(f->adoSpecie_ord_Genere->RecordSource(), queryLista);
-    QCOMPARE(f->adoListaFoto->RecordSource(), queryPagine);
+    QCOMPARE(presente<Etichetta>(f, "LabelNodo")->Caption(), labelNodo);
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeNodo")->Caption(), nomeNodo);
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), nome);
+    QCOMPARE(presente<DatiAdo>(f, "adoSpecie_ord_Genere")->RecordSource(), queryLista);
+    QCOMPARE(presente<DatiAdo>(f, "adoListaFoto")->RecordSource(), queryPagine);
     QCOMPARE(TesmiMod::numero_foto, foto);
-    QCOMPARE(f->mshListaFoto->Rows() - 1, principali);
-    QCOMPARE(f->mshListaFotoCpl->Rows() - 1, foto);
+    QCOMPARE(presente<Griglia>(f, "mshListaFoto")->Rows() - 1, principali);
+    QCOMPARE(presente<Griglia>(f, "mshListaFotoCpl")->Rows() - 1, foto);
     QCOMPARE(f->NodoScelto, labelNodo.section(QLatin1Char(' '), -1).toInt());
 
     if (specie < 0) {
         QCOMPARE(m_r->messaggi, QStringList{QString::fromUtf8(Avviso)});
-        QCOMPARE(f->ListaSpecie_ord_Genere->ListCount(), 0);
-        QCOMPARE(f->ListaSpecie_ord_Specie->ListCount(), 0);
+        QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->ListCount(), 0);
+        QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->ListCount(), 0);
         // The texts of the lists keep what they said before.
-        QCOMPARE(f->NomiTot->Caption(), QStringLiteral("81"));
-        QCOMPARE(f->LabelListaNomi->Caption(), QStringLiteral("Regno Plantae"));
+        QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("81"));
+        QCOMPARE(presente<Etichetta>(f, "LabelListaNomi")->Caption(), QStringLiteral("Regno Plantae"));
     } else {
         QVERIFY(m_r->messaggi.isEmpty());
-        QCOMPARE(f->ListaSpecie_ord_Genere->ListCount(), specie);
-        QCOMPARE(f->ListaSpecie_ord_Specie->ListCount(), specie);
-        QCOMPARE(f->NomiTot->Caption(), QString::number(specie));
-        QCOMPARE(f->LabelListaNomi->Caption(), nomeNodo);
+        QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->ListCount(), specie);
+        QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->ListCount(), specie);
+        QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QString::number(specie));
+        QCOMPARE(presente<Etichetta>(f, "LabelListaNomi")->Caption(), nomeNodo);
     }
 
     if (selezione) {
         QCOMPARE(f->num_record_SAGeneri, labelNodo.section(QLatin1Char(' '), 0, 0).toInt());
-        QCOMPARE(f->LabelDescrizione->Caption(), QStringLiteral("Descrizione di ") + nome);
-        QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("/Tavole/") + nome + QStringLiteral(".jpg")));
+        QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione di ") + nome);
+        QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                    ->fileImmagine()
+                    .endsWith(QStringLiteral("/Tavole/") + nome + QStringLiteral(".jpg")));
         // The first page of the node's main photographs.
         QCOMPARE(f->InizioPagina, 0);
-        QCOMPARE(visibile(f->Foto[1]), principali > 0);
-        QCOMPARE(f->LabelTotFoto->Caption(),
+        QCOMPARE(visibile(presente<ImageBox>(f, "Foto", 1)), principali > 0);
+        QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(),
                  principali > 0 ? QStringLiteral("Foto 1,%1 di %2").arg(std::min(principali, 18)).arg(principali)
                                 : QStringLiteral("Foto 0,0 di 0"));
     } else {
         // No row matched: the card, the lists and the page stay as they were.
-        QCOMPARE(f->LabelDescrizione->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
-        QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("Tavola_non_disponibile.jpg")));
-        QCOMPARE(f->LabelTotFoto->Caption(), QString());
+        QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(),
+                 QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+        QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                    ->fileImmagine()
+                    .endsWith(QStringLiteral("Tavola_non_disponibile.jpg")));
+        QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QString());
     }
 
     // The click changes neither the tab, nor the tree's selection or expansion.
-    QCOMPARE(f->SSTab1->Tab(), 0);
-    for (int i = 1; i <= f->Sistematica->numeroNodi(); ++i)
-        QVERIFY(!f->Sistematica->espanso(i));
+    QCOMPARE(presente<SchedeTab>(f, "SSTab1")->Tab(), 0);
+    for (int i = 1; i <= presente<Albero>(f, "Sistematica")->numeroNodi(); ++i)
+        QVERIFY(!presente<Albero>(f, "Sistematica")->espanso(i));
 }
 
 // Clicking a family after paging through a genus shows the family's first page.
@@ -235,12 +240,12 @@ void TestAtlanteAlbero::dalGenereAllaFamigliaPrimaPagina()
     QVERIFY(f);
     f->Sistematica_NodeClick(4);
     f->Avanti_Click();
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 19,36 di 40"));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 19,36 di 40"));
     f->Sistematica_NodeClick(3);
     QCOMPARE(f->InizioPagina, 0);
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 1,18 di 58"));
-    QVERIFY(!visibile(f->Indietro));
-    QCOMPARE(f->LabelFoto[1]->Caption(), QStringLiteral("1"));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 1,18 di 58"));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Indietro")));
+    QCOMPARE(presente<Etichetta>(f, "LabelFoto", 1)->Caption(), QStringLiteral("1"));
 }
 
 // A node without species: plate and description change first, then the warning; the lists and
@@ -257,26 +262,28 @@ void TestAtlanteAlbero::avvisoSenzaSpecie()
 
     // The plate is already there when the message comes.
     QString tavolaAlMessaggio;
-    Messaggi::sostituisci([&](const QString &t, const QString &titolo) {
-        tavolaAlMessaggio = f->FotoCorrente->fileImmagine();
-        m_r->messaggi << titolo + QLatin1Char('|') + t;
-    }, [] {});
+    Messaggi::sostituisci(
+        [&](const QString &t, const QString &titolo) {
+            tavolaAlMessaggio = presente<ImageBox>(f, "FotoCorrente")->fileImmagine();
+            m_r->messaggi << titolo + QLatin1Char('|') + t;
+        },
+        [] {});
     f->Sistematica_NodeClick(17);   // Upsilon: no species, no photographs
     QCOMPARE(m_r->messaggi, QStringList{QString::fromUtf8(Avviso)});
     QVERIFY(tavolaAlMessaggio.endsWith(QStringLiteral("/Upsilon.jpg")));
-    QCOMPARE(f->LabelNome->Caption(), QStringLiteral("Upsilon"));
-    QCOMPARE(f->LabelDescrizione->Caption(), QStringLiteral("Descrizione di Upsilon"));
-    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("40"));
-    QCOMPARE(f->LabelListaNomi->Caption(), QStringLiteral("Delta"));
-    QCOMPARE(f->LabelNodo->Caption(), QStringLiteral("7 -  - 17"));
-    QCOMPARE(f->LabelNomeNodo->Caption(), QStringLiteral("Upsilon"));
-    QCOMPARE(f->ListaSpecie_ord_Genere->ListCount(), 0);
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Upsilon"));
+    QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione di Upsilon"));
+    QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("40"));
+    QCOMPARE(presente<Etichetta>(f, "LabelListaNomi")->Caption(), QStringLiteral("Delta"));
+    QCOMPARE(presente<Etichetta>(f, "LabelNodo")->Caption(), QStringLiteral("7 -  - 17"));
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeNodo")->Caption(), QStringLiteral("Upsilon"));
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->ListCount(), 0);
     QCOMPARE(TesmiMod::numero_foto, 0);
     // Steps 5 and 6 still ran: an empty page, no arrow.
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 0,0 di 0"));
-    QVERIFY(!visibile(f->Foto[1]));
-    QVERIFY(!visibile(f->Avanti));
-    QVERIFY(!visibile(f->Indietro));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 0,0 di 0"));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Foto", 1)));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Avanti")));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Indietro")));
 }
 
 // A plate missing from its folder shows the folder's fallback; a Null description one blank.
@@ -294,14 +301,20 @@ void TestAtlanteAlbero::tavolaMancanteEDescrizioneNulla()
     QVERIFY(f);
 
     f->Sistematica_NodeClick(5);   // Epsilon
-    QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
-    QCOMPARE(f->LabelDescrizione->Caption(), QStringLiteral(" "));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(), QStringLiteral(" "));
     f->Sistematica_NodeClick(1);   // Alfa: its own plate
     f->Sistematica_NodeClick(4);   // Delta: the file is gone
-    QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     f->Sistematica_NodeClick(1);
     f->Sistematica_NodeClick(8);   // Lambda: no plate named
-    QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -316,11 +329,11 @@ void TestAtlanteAlbero::apostrofoNelNome()
     QVERIFY(b.scrivi());
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    QCOMPARE(f->Sistematica->testo(5), QStringLiteral("Genere dell'isola"));
+    QCOMPARE(presente<Albero>(f, "Sistematica")->testo(5), QStringLiteral("Genere dell'isola"));
     f->Sistematica_NodeClick(5);
     QVERIFY(m_r->messaggi.isEmpty());
-    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("18"));
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 1,18 di 18"));
+    QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("18"));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 1,18 di 18"));
 }
 
 // The node index table follows the genus table, however long: no limit at 1000 rows.
@@ -338,11 +351,11 @@ void TestAtlanteAlbero::oltreMilleGeneri()
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
     QCOMPARE(f->num_SAGeneri, 1200);
-    QCOMPARE(f->Sistematica->numeroNodi(), 1203);
+    QCOMPARE(presente<Albero>(f, "Sistematica")->numeroNodi(), 1203);
     f->Sistematica_NodeClick(1203);
-    QCOMPARE(f->LabelNodo->Caption(), QStringLiteral("1200 -  - 1203"));
-    QCOMPARE(f->LabelNomeNodo->Caption(), QStringLiteral("Genere1200"));
-    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("1"));
+    QCOMPARE(presente<Etichetta>(f, "LabelNodo")->Caption(), QStringLiteral("1200 -  - 1203"));
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeNodo")->Caption(), QStringLiteral("Genere1200"));
+    QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("1"));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -370,33 +383,34 @@ void TestAtlanteAlbero::archivioAccess()
     QStringList lista;
     for (const auto &v : atteso.value(QStringLiteral("ListaGeneri_in_order")).toArray())
         lista << v.toString();
-    QCOMPARE(f->ListaSpecie_ord_Genere->ListCount(), int(lista.size()));
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->ListCount(), int(lista.size()));
     for (int i = 0; i < lista.size(); ++i)
-        QCOMPARE(f->ListaSpecie_ord_Genere->List(i), lista[i]);
+        QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->List(i), lista[i]);
 
     // Every genus of a row that enters the tree is a node; the rows with IDSAGenere 0 and Null not.
     const QJsonArray righe = atteso.value(QStringLiteral("genus_rows_in_query_order")).toArray();
-    QCOMPARE(f->Sistematica->testo(1), righe.at(0).toArray().at(1).toString());
+    QCOMPARE(presente<Albero>(f, "Sistematica")->testo(1), righe.at(0).toArray().at(1).toString());
     for (const auto &v : righe) {
         const QJsonArray riga = v.toArray();
         const bool entra = !riga.at(0).isNull() && riga.at(0).toInt() != 0;
-        const int n = nodoPerTesto(f->Sistematica, riga.at(4).toString());
+        const int n = nodoPerTesto(presente<Albero>(f, "Sistematica"), riga.at(4).toString());
         QVERIFY2((n > 0) == entra, qPrintable(riga.at(4).toString()));
     }
 
     const QJsonObject generi = atteso.value(QStringLiteral("genera")).toObject();
     for (const QString &genere : generi.keys()) {
         const QJsonObject g = generi.value(genere).toObject();
-        const int n = nodoPerTesto(f->Sistematica, genere);
+        const int n = nodoPerTesto(presente<Albero>(f, "Sistematica"), genere);
         QVERIFY(n > 0);
         f->Sistematica_NodeClick(n);
-        QCOMPARE(f->LabelNome->Caption(), genere);
-        QCOMPARE(f->NomiTot->Caption(), QString::number(g.value(QStringLiteral("species")).toArray().size()));
+        QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), genere);
+        QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(),
+                 QString::number(g.value(QStringLiteral("species")).toArray().size()));
         QStringList fotoAttese;
         for (const auto &v : g.value(QStringLiteral("photos_by_ListaGeneri_Ord")).toArray())
             fotoAttese << v.toString();
         QCOMPARE(TesmiMod::numero_foto, int(fotoAttese.size()));
-        QStringList foto = nomiFoto(f->mshListaFotoCpl);
+        QStringList foto = nomiFoto(presente<Griglia>(f, "mshListaFotoCpl"));
         // The genus query orders by species only: compare the species' photographs as sets in order of species.
         foto.sort();
         fotoAttese.sort();

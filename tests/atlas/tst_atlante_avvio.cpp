@@ -162,11 +162,11 @@ void TestAtlanteAvvio::disposizione()
     // control, whatever the height of the tab strip.
     QWidget *riferimento = f;
     if (scheda >= 0 && scheda <= 3) {
-        f->SSTab1->setTab(scheda);
-        riferimento = f->SSTab1;
+        presente<SchedeTab>(f, "SSTab1")->setTab(scheda);
+        riferimento = presente<SchedeTab>(f, "SSTab1");
     } else if (scheda == 9) {
-        f->SSTab1->setTab(1);
-        riferimento = f->Frame1;
+        presente<SchedeTab>(f, "SSTab1")->setTab(1);
+        riferimento = presente<QGroupBox>(f, "Frame1");
     }
     QApplication::processEvents();
     const QPoint attesa(Twips::inPixel(twips.left()), Twips::inPixel(twips.top()));
@@ -184,38 +184,53 @@ void TestAtlanteAvvio::testiDiProgetto()
     QVERIFY(f);
 
     QCOMPARE(f->windowTitle(), QStringLiteral("Atlante fotografico dei Fiori"));
-    QCOMPARE(f->SSTab1->count(), 4);
+    QCOMPARE(presente<SchedeTab>(f, "SSTab1")->count(), 4);
     const QStringList schede{"Suddivisione", "Lista Specie", "Lista Foto", "Info"};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(f->SSTab1->tabText(i), schede[i]);
+        QCOMPARE(presente<SchedeTab>(f, "SSTab1")->tabText(i), schede[i]);
 
     const std::pair<Etichetta *, const char *> etichette[] = {
-        {f->LabelAlbero, "Suddivisione del Regno Plantae"}, {f->Label12, "Nodo"}, {f->Label4, "N. specie"},
-        {f->Label3, "Trova"}, {f->Label5, "Informazioni"}, {f->LabelGenere, "Elenco Foto"}, {f->Label1, "Label1"},
-        {f->InfoTitolo, "Lista Foto Completa"}, {f->Label9, "Lista Foto Principali"}, {f->Label10, "Sinonimi"},
-        {f->Label11, "Specie selezionata"}, {f->Label2, "Selezione = "}, {f->Label8, "Selezione1 = "},
-        {f->Label6, "Label6"}, {f->Label7, "Label6"}, {f->LabelSinonimi, "Sinonimi"},
-        {f->LabelListaNomi, "Regno Plantae"}, {f->LabelSchema, ""}, {f->LabelTitolo, ""}, {f->LabelInfo, ""},
-        {f->LabelSignificato, ""}, {f->LabelAutoreFoto, ""}};
+        {presente<Etichetta>(f, "LabelAlbero"), "Suddivisione del Regno Plantae"},
+        {presente<Etichetta>(f, "Label12"), "Nodo"},
+        {presente<Etichetta>(f, "Label4"), "N. specie"},
+        {presente<Etichetta>(f, "Label3"), "Trova"},
+        {presente<Etichetta>(f, "Label5"), "Informazioni"},
+        {presente<Etichetta>(f, "LabelGenere"), "Elenco Foto"},
+        {presente<Etichetta>(f, "Label1"), "Label1"},
+        {presente<Etichetta>(f, "InfoTitolo"), "Lista Foto Completa"},
+        {presente<Etichetta>(f, "Label9"), "Lista Foto Principali"},
+        {presente<Etichetta>(f, "Label10"), "Sinonimi"},
+        {presente<Etichetta>(f, "Label11"), "Specie selezionata"},
+        {presente<Etichetta>(f, "Label2"), "Selezione = "},
+        {presente<Etichetta>(f, "Label8"), "Selezione1 = "},
+        {presente<Etichetta>(f, "Label6"), "Label6"},
+        {presente<Etichetta>(f, "Label7"), "Label6"},
+        {presente<Etichetta>(f, "LabelSinonimi"), "Sinonimi"},
+        {presente<Etichetta>(f, "LabelListaNomi"), "Regno Plantae"},
+        {presente<Etichetta>(f, "LabelSchema"), ""},
+        {presente<Etichetta>(f, "LabelTitolo"), ""},
+        {presente<Etichetta>(f, "LabelInfo"), ""},
+        {presente<Etichetta>(f, "LabelSignificato"), ""},
+        {presente<Etichetta>(f, "LabelAutoreFoto"), ""}};
     for (const auto &[e, t] : etichette)
         QCOMPARE(e->Caption(), QString::fromUtf8(t));
     for (int k = 0; k <= 18; ++k)
-        QCOMPARE(f->LabelFoto[size_t(k)]->Caption(), QString::number(k));
-    QCOMPARE(f->Frame1->title(), QStringLiteral("Ordinamento Lista"));
-    QCOMPARE(f->Option1->text(), QStringLiteral("Ordina per Genere"));
-    QCOMPARE(f->Option2->text(), QStringLiteral("Ordina per Specie"));
-    QCOMPARE(f->ComMenu->text(), QStringLiteral("Menu"));
-    QCOMPARE(f->ComMenu->toolTip(), QStringLiteral("Torna al menu"));
-    QCOMPARE(f->ComExit->text(), QStringLiteral("Exit"));
-    QCOMPARE(f->ComExit->toolTip(), QStringLiteral("Chiude il programma"));
-    QCOMPARE(f->FotoCorrente->toolTip(), QStringLiteral("Clicca qui per ingrandire"));
-    QCOMPARE(f->FotoMax->toolTip(), QStringLiteral("Clicca per rimpicciolire"));
+        QCOMPARE(presente<Etichetta>(f, "LabelFoto", k)->Caption(), QString::number(k));
+    QCOMPARE(presente<QGroupBox>(f, "Frame1")->title(), QStringLiteral("Ordinamento Lista"));
+    QCOMPARE(presente<QRadioButton>(f, "Option1")->text(), QStringLiteral("Ordina per Genere"));
+    QCOMPARE(presente<QRadioButton>(f, "Option2")->text(), QStringLiteral("Ordina per Specie"));
+    QCOMPARE(presente<PulsanteGrafico>(f, "ComMenu")->text(), QStringLiteral("Menu"));
+    QCOMPARE(presente<PulsanteGrafico>(f, "ComMenu")->toolTip(), QStringLiteral("Torna al menu"));
+    QCOMPARE(presente<PulsanteGrafico>(f, "ComExit")->text(), QStringLiteral("Exit"));
+    QCOMPARE(presente<PulsanteGrafico>(f, "ComExit")->toolTip(), QStringLiteral("Chiude il programma"));
+    QCOMPARE(presente<ImageBox>(f, "FotoCorrente")->toolTip(), QStringLiteral("Clicca qui per ingrandire"));
+    QCOMPARE(presente<ImageBox>(f, "FotoMax")->toolTip(), QStringLiteral("Clicca per rimpicciolire"));
 
     // The scroll bar of the description as designed.
-    QCOMPARE(f->VScroll1->minimum(), 1);
-    QCOMPARE(f->VScroll1->value(), 1);
-    QCOMPARE(f->VScroll1->singleStep(), 100);
-    QCOMPARE(f->VScroll1->pageStep(), 500);
+    QCOMPARE(presente<QScrollBar>(f, "VScroll1")->minimum(), 1);
+    QCOMPARE(presente<QScrollBar>(f, "VScroll1")->value(), 1);
+    QCOMPARE(presente<QScrollBar>(f, "VScroll1")->singleStep(), 100);
+    QCOMPARE(presente<QScrollBar>(f, "VScroll1")->pageStep(), 500);
 
     // The nine data views are there by name.
     for (const char *d : {"adoSAGeneri", "adoSASpecie", "adoSpecie_ord_Genere", "adoSpecie_ord_Specie", "adoSAFotoTesmi",
@@ -242,65 +257,76 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(TesmiMod::PercorsoFoto, base + QStringLiteral("\\FotoTesmi\\"));
     QCOMPARE(f->CartellaTavole, TesmiMod::PercorsoTavole);
     QCOMPARE(f->PercorsoDB, TesmiMod::PercorsoArchivio);
-    QCOMPARE(f->adoListaSinonimi->ConnectionString, DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio));
+    QCOMPARE(presente<DatiAdo>(f, "adoListaSinonimi")->ConnectionString,
+             DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio));
 
     // Counts.
     QCOMPARE(f->num_SAGeneri, 11);
     QCOMPARE(TesmiMod::num_Specie, 81);
-    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("81"));
+    QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("81"));
     QCOMPARE(TesmiMod::numero_foto, 81);
     QCOMPARE(TesmiMod::num_col_ListaFoto, 9);   // Tesmi_Foto has ten columns
-    QCOMPARE(f->adoSASpecie->recordset().posizione(), 80);   // left on its last row
-    QCOMPARE(f->Sistematica->numeroNodi(), 22);
+    QCOMPARE(presente<DatiAdo>(f, "adoSASpecie")->recordset().posizione(), 80); // left on its last row
+    QCOMPARE(presente<Albero>(f, "Sistematica")->numeroNodi(), 22);
 
     // Lists: every species, the by-genus list shown, the other laid exactly on it, no option marked.
-    QCOMPARE(f->ListaSpecie_ord_Genere->ListCount(), 81);
-    QCOMPARE(f->ListaSpecie_ord_Genere->List(0), QStringLiteral("Betula alba"));
-    QCOMPARE(f->ListaSpecie_ord_Specie->ListCount(), 81);
-    QCOMPARE(f->ListaSpecie_ord_Specie->List(0), QStringLiteral("alba Betula"));
-    QVERIFY(visibile(f->ListaSpecie_ord_Genere));
-    QVERIFY(!visibile(f->ListaSpecie_ord_Specie));
-    QCOMPARE(f->ListaSpecie_ord_Specie->geometry(), f->ListaSpecie_ord_Genere->geometry());
-    QVERIFY(!f->Option1->isChecked());
-    QVERIFY(!f->Option2->isChecked());
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->ListCount(), 81);
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Genere")->List(0), QStringLiteral("Betula alba"));
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->ListCount(), 81);
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->List(0), QStringLiteral("alba Betula"));
+    QVERIFY(visibile(presente<ListaDati>(f, "ListaSpecie_ord_Genere")));
+    QVERIFY(!visibile(presente<ListaDati>(f, "ListaSpecie_ord_Specie")));
+    QCOMPARE(presente<ListaDati>(f, "ListaSpecie_ord_Specie")->geometry(),
+             presente<ListaDati>(f, "ListaSpecie_ord_Genere")->geometry());
+    QVERIFY(!presente<QRadioButton>(f, "Option1")->isChecked());
+    QVERIFY(!presente<QRadioButton>(f, "Option2")->isChecked());
 
     // The grids of the Info page hold the start selection: every photograph, every species.
-    QCOMPARE(f->mshListaFoto->Rows(), 82);
-    QCOMPARE(f->mshListaFotoCpl->Rows(), 82);
-    QCOMPARE(f->mshSASpecie->Rows(), 82);
-    QCOMPARE(f->ListaFoto->ListCount(), 81);
+    QCOMPARE(presente<Griglia>(f, "mshListaFoto")->Rows(), 82);
+    QCOMPARE(presente<Griglia>(f, "mshListaFotoCpl")->Rows(), 82);
+    QCOMPARE(presente<Griglia>(f, "mshSASpecie")->Rows(), 82);
+    QCOMPARE(presente<ListaDati>(f, "ListaFoto")->ListCount(), 81);
 
     // The card and the photograph.
-    QCOMPARE(f->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
-    QCOMPARE(f->LabelDescrizione->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
-    QVERIFY(f->FotoCorrente->fileImmagine().endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
-    QCOMPARE(f->SSTab1->Tab(), 0);
-    QCOMPARE(f->LabelNodo->Caption(), QString());
-    QCOMPARE(f->LabelNomeNodo->Caption(), QString());
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
+    QCOMPARE(presente<Etichetta>(f, "LabelDescrizione")->Caption(),
+             QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+    QVERIFY(presente<ImageBox>(f, "FotoCorrente")
+                ->fileImmagine()
+                .endsWith(QStringLiteral("/Tavole/Tavola_non_disponibile.jpg")));
+    QCOMPARE(presente<SchedeTab>(f, "SSTab1")->Tab(), 0);
+    QCOMPARE(presente<Etichetta>(f, "LabelNodo")->Caption(), QString());
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeNodo")->Caption(), QString());
 
     // The thumbnail page: empty, the forward arrow shown, the back arrow and the page line not.
     for (int k = 0; k <= 18; ++k) {
-        QVERIFY(!visibile(f->Foto[size_t(k)]));
-        QVERIFY(!visibile(f->LabelFoto[size_t(k)]));
+        QVERIFY(!visibile(presente<ImageBox>(f, "Foto", k)));
+        QVERIFY(!visibile(presente<Etichetta>(f, "LabelFoto", k)));
     }
-    QVERIFY(visibile(f->Avanti));
-    QVERIFY(!visibile(f->Indietro));
-    QCOMPARE(f->LabelTotFoto->Caption(), QString());
-    QCOMPARE(f->LabelNomeFoto->Caption(), QString());
+    QVERIFY(visibile(presente<ImageBox>(f, "Avanti")));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Indietro")));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QString());
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeFoto")->Caption(), QString());
     QCOMPARE(f->InizioPagina, 0);
     QCOMPARE(f->FinePagina, 0);
 
     // Hidden at start.
-    for (QWidget *w : {static_cast<QWidget *>(f->FotoMax), static_cast<QWidget *>(f->FotoTmp),
-                       static_cast<QWidget *>(f->FotoSx), static_cast<QWidget *>(f->FotoDx),
-                       static_cast<QWidget *>(f->Mano), static_cast<QWidget *>(f->LabelSinonimi),
-                       static_cast<QWidget *>(f->ListaSinonimi), static_cast<QWidget *>(f->LabelDescrizioneFoto),
-                       static_cast<QWidget *>(f->LabelNomeMax), static_cast<QWidget *>(f->LabelAutoreFotoMax),
-                       static_cast<QWidget *>(f->mshSASpecie), static_cast<QWidget *>(f->InfoListaSpecie)})
+    for (QWidget *w : {static_cast<QWidget *>(presente<ImageBox>(f, "FotoMax")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoTmp")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoSx")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "FotoDx")),
+                       static_cast<QWidget *>(presente<ImageBox>(f, "Mano")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelSinonimi")),
+                       static_cast<QWidget *>(presente<QComboBox>(f, "ListaSinonimi")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelDescrizioneFoto")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelNomeMax")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "LabelAutoreFotoMax")),
+                       static_cast<QWidget *>(presente<Griglia>(f, "mshSASpecie")),
+                       static_cast<QWidget *>(presente<Etichetta>(f, "InfoListaSpecie"))})
         QVERIFY2(!visibile(w), qPrintable(w->objectName()));
     for (int i = 1; i <= 4; ++i)
-        QVERIFY(!visibile(f->Smile[size_t(i)]));
-    QVERIFY(visibile(f->Smile[0]));
+        QVERIFY(!visibile(presente<ImageBox>(f, "Smile", i)));
+    QVERIFY(visibile(presente<ImageBox>(f, "Smile", 0)));
 }
 
 // 200 twips above the middle of the screen, with the shared rounding rule.
@@ -422,18 +448,18 @@ void TestAtlanteAvvio::archivioVuoto()
     QVERIFY(r.messaggi[0].contains(QStringLiteral("Tesmi_Specie")));
     QCOMPARE(f->num_SAGeneri, 0);
     QCOMPARE(TesmiMod::num_Specie, 0);
-    QCOMPARE(f->NomiTot->Caption(), QStringLiteral("0"));
+    QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("0"));
     QCOMPARE(TesmiMod::numero_foto, 0);
-    QCOMPARE(f->Sistematica->numeroNodi(), 0);
-    QCOMPARE(f->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
+    QCOMPARE(presente<Albero>(f, "Sistematica")->numeroNodi(), 0);
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
     QVERIFY(f->isVisible());
 
     // The page arrow still works on the empty grid.
     f->Avanti_Click();
     QCOMPARE(r.messaggi.size(), 1);
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 0,0 di 0"));
-    QVERIFY(!visibile(f->Avanti));
-    QVERIFY(visibile(f->Indietro));
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 0,0 di 0"));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Avanti")));
+    QVERIFY(visibile(presente<ImageBox>(f, "Indietro")));
 }
 
 // Without the plates folder's fallback picture the photograph starts empty; nothing else changes.
@@ -447,8 +473,8 @@ void TestAtlanteAvvio::senzaTavolaDiRiserva()
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
     QVERIFY(r.messaggi.isEmpty());
-    QVERIFY(!f->FotoCorrente->haImmagine());
-    QCOMPARE(f->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
+    QVERIFY(!presente<ImageBox>(f, "FotoCorrente")->haImmagine());
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
 }
 
 // "Menu" unloads the atlas and shows the menu; the next opening starts anew.
@@ -462,11 +488,11 @@ void TestAtlanteAvvio::menuERiapertura()
     QVERIFY(f);
     f->Sistematica_NodeClick(4);   // Delta
     f->Avanti_Click();
-    f->SSTab1->setTab(2);
-    QCOMPARE(f->LabelNome->Caption(), QStringLiteral("Delta"));
+    presente<SchedeTab>(f, "SSTab1")->setTab(2);
+    QCOMPARE(presente<Etichetta>(f, "LabelNome")->Caption(), QStringLiteral("Delta"));
     QPointer<Tesmi1> vecchia(f);
 
-    QTest::mouseClick(f->ComMenu, Qt::LeftButton);
+    QTest::mouseClick(presente<PulsanteGrafico>(f, "ComMenu"), Qt::LeftButton);
     QVERIFY(!Finestre::istanza(QStringLiteral("Tesmi1")));
     QVERIFY(Finestre::istanza(QStringLiteral("Menu"))->isVisible());
     QVERIFY(!f->isVisible());
@@ -475,18 +501,19 @@ void TestAtlanteAvvio::menuERiapertura()
 
     Tesmi1 *g = qobject_cast<Tesmi1 *>(Finestre::mostra(QStringLiteral("Tesmi1")));
     QVERIFY(g);
-    QCOMPARE(g->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
-    QCOMPARE(g->LabelDescrizione->Caption(), QStringLiteral("Descrizione iniziale (Regno Plantae)."));
-    QCOMPARE(g->LabelNodo->Caption(), QString());
-    QCOMPARE(g->NomiTot->Caption(), QStringLiteral("81"));
-    QCOMPARE(g->ListaSpecie_ord_Genere->ListCount(), 81);
-    QCOMPARE(g->Sistematica->numeroNodi(), 22);
-    QCOMPARE(g->SSTab1->Tab(), 0);
+    QCOMPARE(presente<Etichetta>(g, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
+    QCOMPARE(presente<Etichetta>(g, "LabelDescrizione")->Caption(),
+             QStringLiteral("Descrizione iniziale (Regno Plantae)."));
+    QCOMPARE(presente<Etichetta>(g, "LabelNodo")->Caption(), QString());
+    QCOMPARE(presente<Etichetta>(g, "NomiTot")->Caption(), QStringLiteral("81"));
+    QCOMPARE(presente<ListaDati>(g, "ListaSpecie_ord_Genere")->ListCount(), 81);
+    QCOMPARE(presente<Albero>(g, "Sistematica")->numeroNodi(), 22);
+    QCOMPARE(presente<SchedeTab>(g, "SSTab1")->Tab(), 0);
     QCOMPARE(g->InizioPagina, 0);
-    QCOMPARE(g->LabelTotFoto->Caption(), QString());
-    QVERIFY(!visibile(g->Foto[1]));
-    QVERIFY(visibile(g->Avanti));
-    QVERIFY(!visibile(g->Indietro));
+    QCOMPARE(presente<Etichetta>(g, "LabelTotFoto")->Caption(), QString());
+    QVERIFY(!visibile(presente<ImageBox>(g, "Foto", 1)));
+    QVERIFY(visibile(presente<ImageBox>(g, "Avanti")));
+    QVERIFY(!visibile(presente<ImageBox>(g, "Indietro")));
     QVERIFY(r.messaggi.isEmpty());
 }
 
@@ -498,7 +525,7 @@ void TestAtlanteAvvio::esci()
     Registratori &r = *m_r;
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    QTest::mouseClick(f->ComExit, Qt::LeftButton);
+    QTest::mouseClick(presente<PulsanteGrafico>(f, "ComExit"), Qt::LeftButton);
     QCOMPARE(r.fini, 1);
     QVERIFY(r.messaggi.isEmpty());
 }
@@ -511,15 +538,15 @@ void TestAtlanteAvvio::pannelloInformazioni()
     QVERIFY(b.scrivi());
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    f->SSTab1->setTab(1);
+    presente<SchedeTab>(f, "SSTab1")->setTab(1);
     QApplication::processEvents();
-    QVERIFY(!visibile(f->InfoListaSpecie));
-    muoviSopra(f->Image1);
-    QVERIFY(f->InfoListaSpecie->isVisible());
-    QVERIFY(f->InfoListaSpecie->Caption().contains(QStringLiteral("Trova")));
-    QVERIFY(f->InfoListaSpecie->Caption().contains(QStringLiteral("Ordina per Specie")));
-    muoviSopra(f->InfoListaSpecie);
-    QVERIFY(!visibile(f->InfoListaSpecie));
+    QVERIFY(!visibile(presente<Etichetta>(f, "InfoListaSpecie")));
+    muoviSopra(presente<ImageBox>(f, "Image1"));
+    QVERIFY(presente<Etichetta>(f, "InfoListaSpecie")->isVisible());
+    QVERIFY(presente<Etichetta>(f, "InfoListaSpecie")->Caption().contains(QStringLiteral("Trova")));
+    QVERIFY(presente<Etichetta>(f, "InfoListaSpecie")->Caption().contains(QStringLiteral("Ordina per Specie")));
+    muoviSopra(presente<Etichetta>(f, "InfoListaSpecie"));
+    QVERIFY(!visibile(presente<Etichetta>(f, "InfoListaSpecie")));
 }
 
 // A press on a tab empties the name line of the thumbnails and closes the help.
@@ -530,16 +557,16 @@ void TestAtlanteAvvio::pressioneSulleSchede()
     QVERIFY(b.scrivi());
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    f->SSTab1->setTab(1);
+    presente<SchedeTab>(f, "SSTab1")->setTab(1);
     QApplication::processEvents();
-    muoviSopra(f->Image1);
-    f->LabelNomeFoto->setCaption(QStringLiteral("25 = Delta s07"));
-    QTabBar *barra = f->SSTab1->findChild<QTabBar *>();
+    muoviSopra(presente<ImageBox>(f, "Image1"));
+    presente<Etichetta>(f, "LabelNomeFoto")->setCaption(QStringLiteral("25 = Delta s07"));
+    QTabBar *barra = presente<SchedeTab>(f, "SSTab1")->findChild<QTabBar *>();
     QVERIFY(barra);
     QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
-    QCOMPARE(f->SSTab1->Tab(), 2);
-    QCOMPARE(f->LabelNomeFoto->Caption(), QString());
-    QVERIFY(!visibile(f->InfoListaSpecie));
+    QCOMPARE(presente<SchedeTab>(f, "SSTab1")->Tab(), 2);
+    QCOMPARE(presente<Etichetta>(f, "LabelNomeFoto")->Caption(), QString());
+    QVERIFY(!visibile(presente<Etichetta>(f, "InfoListaSpecie")));
 }
 
 QTEST_MAIN(TestAtlanteAvvio)

@@ -89,7 +89,8 @@ bool scriviFoto(const BaseProva &b)
 
 ListaDati *lista(Tesmi1 *w, bool perSpecie)
 {
-    return perSpecie ? w->ListaSpecie_ord_Specie : w->ListaSpecie_ord_Genere;
+    return perSpecie ? presente<ListaDati>(w, "ListaSpecie_ord_Specie")
+                     : presente<ListaDati>(w, "ListaSpecie_ord_Genere");
 }
 
 void scegli(ListaDati *l, const QString &voce)
@@ -192,21 +193,22 @@ void TestAtlanteListe::sinonimo()
     QFETCH(bool, perSpecie);
     QFETCH(QString, voce);
     if (perSpecie)
-        w->Option2->click();
+        presente<QRadioButton>(w, "Option2")->click();
     ListaDati *l = lista(w, perSpecie);
     scegli(l, voce);
     // The valid species, with its synonyms and photographs; the clicked entry stays selected.
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
-    QCOMPARE(voci(w->ListaSinonimi), QStringList({"Rosa agrestis", "Rosa montana", "Rosa sempervirens"}));
-    QCOMPARE(voci(w->lstFotoSelezionate), QStringList({"c1.jpg", "c2.jpg"}));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa canina L."));
+    QCOMPARE(voci(presente<QComboBox>(w, "ListaSinonimi")),
+             QStringList({"Rosa agrestis", "Rosa montana", "Rosa sempervirens"}));
+    QCOMPARE(voci(presente<CasellaElenco>(w, "lstFotoSelezionate")), QStringList({"c1.jpg", "c2.jpg"}));
     QCOMPARE(TesmiMod::num_FotoSelezionate, 2);
-    QCOMPARE(w->lstFotoSelezionate->ListIndex(), 0);
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("c1.jpg"));
-    QCOMPARE(fileMostrato(w->FotoTmp), QStringLiteral("c1.jpg"));
+    QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListIndex(), 0);
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("c1.jpg"));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoTmp")), QStringLiteral("c1.jpg"));
     QCOMPARE(w->CriterioFoto, QStringLiteral("'c1.jpg'"));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Anna"));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral("Anna"));
     QCOMPARE(l->Text(), voce);
-    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 4781.25);
 }
 
 void TestAtlanteListe::senzaFoto_data()
@@ -223,22 +225,22 @@ void TestAtlanteListe::senzaFoto()
     QFETCH(bool, perSpecie);
     QFETCH(QString, voce);
     QFETCH(QString, riserva);
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
     w->FotoDx_Click();
-    QVERIFY(visibile(w->FotoSx));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoSx")));
     if (perSpecie)
-        w->Option2->click();
+        presente<QRadioButton>(w, "Option2")->click();
 
     scegli(lista(w, perSpecie), voce);
-    QCOMPARE(fileMostrato(w->FotoCorrente), riserva);
-    QVERIFY(!visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), riserva);
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
     QCOMPARE(TesmiMod::num_FotoSelezionate, 0);
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa nuda L."));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa nuda L."));
     // The measuring box keeps canina's portrait, so the fit keeps its proportions.
-    QCOMPARE(fileMostrato(w->FotoTmp), QStringLiteral("c1.jpg"));
-    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoTmp")), QStringLiteral("c1.jpg"));
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 4781.25);
 }
 
 void TestAtlanteListe::unaFoto_data()
@@ -251,54 +253,58 @@ void TestAtlanteListe::unaFoto_data()
 void TestAtlanteListe::unaFoto()
 {
     QFETCH(bool, perSpecie);
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
     w->FotoDx_Click();
     if (perSpecie)
-        w->Option2->click();
+        presente<QRadioButton>(w, "Option2")->click();
     scegli(lista(w, perSpecie), perSpecie ? QStringLiteral("una Rosa") : QStringLiteral("Rosa una"));
-    QVERIFY(visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
     QCOMPARE(TesmiMod::indice_FotoSelezionata, 0);
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
-    QCOMPARE(Twips::width(w->FotoCorrente), 9562.5);
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 9562.5);
 }
 
 void TestAtlanteListe::doppioniInOrdineDiGriglia()
 {
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa doppia"));
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa doppia"));
     QStringList attese;
-    Griglia *g = w->mshListaFotoCpl;
+    Griglia *g = presente<Griglia>(w, "mshListaFotoCpl");
     for (int r = 1; r < g->Rows(); ++r)
         if (g->TextMatrix(r, 2) == QLatin1String("Rosa doppia"))
             attese << g->TextMatrix(r, 5);
     QCOMPARE(attese.size(), 3);
     QCOMPARE(attese.count(QStringLiteral("d1.jpg")), 2);
-    QCOMPARE(voci(w->lstFotoSelezionate), attese);
+    QCOMPARE(voci(presente<CasellaElenco>(w, "lstFotoSelezionate")), attese);
     QCOMPARE(TesmiMod::num_FotoSelezionate, 3);
 }
 
 void TestAtlanteListe::opzioniNonToccanoLaScheda()
 {
-    QVERIFY(!w->Option1->isChecked());
-    QVERIFY(!w->Option2->isChecked());
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
+    QVERIFY(!presente<QRadioButton>(w, "Option1")->isChecked());
+    QVERIFY(!presente<QRadioButton>(w, "Option2")->isChecked());
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
     w->FotoDx_Click();
     const auto stato = [this] {
-        return QStringList{w->LabelNome->Caption(), w->LabelDescrizione->Caption(), w->LabelAutoreFoto->Caption(),
-                           fileMostrato(w->FotoCorrente), voci(w->lstFotoSelezionate).join(QLatin1Char(',')),
-                           QString::number(TesmiMod::indice_FotoSelezionata), voci(w->ListaSinonimi).join(QLatin1Char(','))};
+        return QStringList{presente<Etichetta>(w, "LabelNome")->Caption(),
+                           presente<Etichetta>(w, "LabelDescrizione")->Caption(),
+                           presente<Etichetta>(w, "LabelAutoreFoto")->Caption(),
+                           fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+                           voci(presente<CasellaElenco>(w, "lstFotoSelezionate")).join(QLatin1Char(',')),
+                           QString::number(TesmiMod::indice_FotoSelezionata),
+                           voci(presente<QComboBox>(w, "ListaSinonimi")).join(QLatin1Char(','))};
     };
     const QStringList prima = stato();
 
-    w->Option2->click();
-    QVERIFY(visibile(w->ListaSpecie_ord_Specie));
-    QVERIFY(!visibile(w->ListaSpecie_ord_Genere));
+    presente<QRadioButton>(w, "Option2")->click();
+    QVERIFY(visibile(presente<ListaDati>(w, "ListaSpecie_ord_Specie")));
+    QVERIFY(!visibile(presente<ListaDati>(w, "ListaSpecie_ord_Genere")));
     QCOMPARE(stato(), prima);
-    w->Option1->click();
-    QVERIFY(visibile(w->ListaSpecie_ord_Genere));
-    QVERIFY(!visibile(w->ListaSpecie_ord_Specie));
+    presente<QRadioButton>(w, "Option1")->click();
+    QVERIFY(visibile(presente<ListaDati>(w, "ListaSpecie_ord_Genere")));
+    QVERIFY(!visibile(presente<ListaDati>(w, "ListaSpecie_ord_Specie")));
     QCOMPARE(stato(), prima);
-    QVERIFY(visibile(w->FotoSx));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoSx")));
 }
 
 void TestAtlanteListe::trova_data()
@@ -324,32 +330,32 @@ void TestAtlanteListe::trova()
     QFETCH(QString, testo);
     QFETCH(int, primaVisibile);
     if (perSpecie)
-        w->Option2->click();
+        presente<QRadioButton>(w, "Option2")->click();
     ListaDati *l = lista(w, perSpecie);
-    QCOMPARE(w->ListaSpecie_ord_Genere->List(3), QStringLiteral("Rosa canina"));
-    QCOMPARE(w->ListaSpecie_ord_Specie->List(6), QStringLiteral("rosea Bellis"));
+    QCOMPARE(presente<ListaDati>(w, "ListaSpecie_ord_Genere")->List(3), QStringLiteral("Rosa canina"));
+    QCOMPARE(presente<ListaDati>(w, "ListaSpecie_ord_Specie")->List(6), QStringLiteral("rosea Bellis"));
     l->setTopIndex(1);
     ListaDati *altra = lista(w, !perSpecie);
     altra->setTopIndex(2);
 
-    w->Trova->setText(testo);
+    presente<QLineEdit>(w, "Trova")->setText(testo);
     w->Trova_KeyDown(13);
     QCOMPARE(l->TopIndex(), primaVisibile);
     QCOMPARE(altra->TopIndex(), 2);
     // Nothing is selected and no species chosen.
     QCOMPARE(l->Text(), QString());
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Regno Plantae"));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Regno Plantae"));
 }
 
 void TestAtlanteListe::trovaConIlTastoInvio()
 {
-    w->ListaSpecie_ord_Genere->setTopIndex(1);
-    w->Trova->setFocus();
-    QTest::keyClicks(w->Trova, QStringLiteral("rosa u"));
-    QCOMPARE(w->Trova->text(), QStringLiteral("rosa u"));
-    QCOMPARE(w->ListaSpecie_ord_Genere->TopIndex(), 1);
-    QTest::keyClick(w->Trova, Qt::Key_Return);
-    QCOMPARE(w->ListaSpecie_ord_Genere->TopIndex(), 8);
+    presente<ListaDati>(w, "ListaSpecie_ord_Genere")->setTopIndex(1);
+    presente<QLineEdit>(w, "Trova")->setFocus();
+    QTest::keyClicks(presente<QLineEdit>(w, "Trova"), QStringLiteral("rosa u"));
+    QCOMPARE(presente<QLineEdit>(w, "Trova")->text(), QStringLiteral("rosa u"));
+    QCOMPARE(presente<ListaDati>(w, "ListaSpecie_ord_Genere")->TopIndex(), 1);
+    QTest::keyClick(presente<QLineEdit>(w, "Trova"), Qt::Key_Return);
+    QCOMPARE(presente<ListaDati>(w, "ListaSpecie_ord_Genere")->TopIndex(), 8);
 }
 
 void TestAtlanteListe::specieAssente_data()
@@ -364,29 +370,31 @@ void TestAtlanteListe::specieAssente()
 {
     QFETCH(bool, perSpecie);
     QFETCH(QString, voce);
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
-    const int specie = w->ListaSpecie_ord_Genere->ListCount();
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
+    const int specie = presente<ListaDati>(w, "ListaSpecie_ord_Genere")->ListCount();
     if (perSpecie)
-        w->Option2->click();
+        presente<QRadioButton>(w, "Option2")->click();
 
     // The synonym's valid name, Rosa assente, is not in the archive.
     scegli(lista(w, perSpecie), voce);
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa assente"));
-    QVERIFY(w->LabelDescrizione->Caption().contains(QStringLiteral("non \u00E8 presente nell'archivio")));
-    QVERIFY(visibile(w->LabelDescrizione));
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
-    QVERIFY(!visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
-    QVERIFY(!visibile(w->ListaSinonimi));
-    QVERIFY(!visibile(w->Smile[0]));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
-    QCOMPARE(w->ListaSpecie_ord_Genere->ListCount(), specie);
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa assente"));
+    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")
+                ->Caption()
+                .contains(QStringLiteral("non \u00E8 presente nell'archivio")));
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelDescrizione")));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
+    QVERIFY(!visibile(presente<QComboBox>(w, "ListaSinonimi")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "Smile", 0)));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
+    QCOMPARE(presente<ListaDati>(w, "ListaSpecie_ord_Genere")->ListCount(), specie);
     QCOMPARE(lista(w, perSpecie)->Text(), voce);
 
     // The window goes on.
     scegli(lista(w, perSpecie), perSpecie ? QStringLiteral("canina Rosa") : QStringLiteral("Rosa canina"));
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
-    QVERIFY(visibile(w->FotoDx));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa canina L."));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
 }
 
 // The photo table without its author column: the by-genus choice goes on past the failing step
@@ -402,20 +410,20 @@ void TestAtlanteListe::passoCheFallisce()
     w = apriAtlante();
     QVERIFY(w);
 
-    scegli(w->ListaSpecie_ord_Genere, QStringLiteral("Rosa canina"));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
-    QCOMPARE(voci(w->ListaSinonimi).size(), 3);
-    QCOMPARE(Twips::width(w->FotoCorrente), 4781.25);
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Genere"), QStringLiteral("Rosa canina"));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa canina L."));
+    QCOMPARE(voci(presente<QComboBox>(w, "ListaSinonimi")).size(), 3);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 4781.25);
     QCOMPARE(m_registratori.messaggi.size(), 1);
     QVERIFY(m_registratori.messaggi[0].startsWith(QStringLiteral("Messaggio di Errore|")));
     QVERIFY(m_registratori.messaggi[0].contains(QStringLiteral("AutoreFoto")));
 
-    w->Option2->click();
-    scegli(w->ListaSpecie_ord_Specie, QStringLiteral("una Rosa"));
+    presente<QRadioButton>(w, "Option2")->click();
+    scegli(presente<ListaDati>(w, "ListaSpecie_ord_Specie"), QStringLiteral("una Rosa"));
     QCOMPARE(m_registratori.messaggi.size(), 2);
     QVERIFY(m_registratori.messaggi[1].contains(QStringLiteral("AutoreFoto")));
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Rosa canina L."));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Rosa canina L."));
     m_registratori.messaggi.clear();
     chiudiTutto();
     w = nullptr;

@@ -115,38 +115,38 @@ void TestAtlanteMiniature::cleanup()
 
 void TestAtlanteMiniature::nomeSottoIlMouse()
 {
-    w->SSTab1->setTab(2);
+    presente<SchedeTab>(w, "SSTab1")->setTab(2);
     w->Avanti_Click();
     QCOMPARE(w->InizioPagina, 18);
     // Slot 7, the top of the second column, names row 25.
-    muoviSopra(w->Foto[7]);
+    muoviSopra(presente<ImageBox>(w, "Foto", 7));
     QCOMPARE(w->RigaFotoPuntata, 25);
-    const QString chiave = w->mshListaFoto->TextMatrix(25, 2);
+    const QString chiave = presente<Griglia>(w, "mshListaFoto")->TextMatrix(25, 2);
     QVERIFY(!chiave.isEmpty());
-    QCOMPARE(w->LabelNomeFoto->Caption(), QStringLiteral("25 = ") + chiave);
+    QCOMPARE(presente<Etichetta>(w, "LabelNomeFoto")->Caption(), QStringLiteral("25 = ") + chiave);
 }
 
 void TestAtlanteMiniature::clicApreLaRigaPuntata()
 {
-    w->SSTab1->setTab(2);
+    presente<SchedeTab>(w, "SSTab1")->setTab(2);
     w->Avanti_Click();
-    muoviSopra(w->Foto[7]);
-    clic(w->Foto[7]);
-    const QString chiave = w->mshListaFoto->TextMatrix(25, 2);
+    muoviSopra(presente<ImageBox>(w, "Foto", 7));
+    clic(presente<ImageBox>(w, "Foto", 7));
+    const QString chiave = presente<Griglia>(w, "mshListaFoto")->TextMatrix(25, 2);
     QCOMPARE(w->ChiaveSpecie, chiave);
     QCOMPARE(w->CriterioSpecie, QLatin1Char('\'') + chiave + QLatin1Char('\''));
-    QCOMPARE(w->LabelNome->Caption(), chiave + QStringLiteral(" L."));
-    QCOMPARE(w->LabelDescrizione->Caption(), QStringLiteral("Descrizione di ") + chiave);
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), chiave + QStringLiteral(" L."));
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), QStringLiteral("Descrizione di ") + chiave);
     const QString foto = chiave.section(QLatin1Char(' '), 0, 0) + QLatin1Char('_') + chiave.section(QLatin1Char(' '), 1) + QStringLiteral(".jpg");
-    QCOMPARE(voci(w->lstFotoSelezionate), QStringList{foto});
-    QCOMPARE(fileMostrato(w->FotoCorrente), foto);
-    QCOMPARE(fileMostrato(w->FotoTmp), foto);
+    QCOMPARE(voci(presente<CasellaElenco>(w, "lstFotoSelezionate")), QStringList{foto});
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), foto);
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoTmp")), foto);
     QCOMPARE(w->CriterioFoto, QLatin1Char('\'') + foto + QLatin1Char('\''));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Autore"));
-    QVERIFY(visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral("Autore"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
     // Fitted: the fixture's photographs are 4:3.
-    QCOMPARE(Twips::width(w->FotoCorrente), 8500.0);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 8500.0);
     // The page stays.
     QCOMPARE(w->InizioPagina, 18);
 }
@@ -155,12 +155,12 @@ void TestAtlanteMiniature::clicSenzaPassaggioDelMouse()
 {
     // A click that no mouse move over its own thumbnail came before (keyboard, touch) opens the
     // clicked thumbnail's row, not the one pointed at earlier.
-    w->SSTab1->setTab(2);
-    const QString puntata = w->mshListaFoto->TextMatrix(1, 2);
-    const QString cliccata = w->mshListaFoto->TextMatrix(12, 2);
+    presente<SchedeTab>(w, "SSTab1")->setTab(2);
+    const QString puntata = presente<Griglia>(w, "mshListaFoto")->TextMatrix(1, 2);
+    const QString cliccata = presente<Griglia>(w, "mshListaFoto")->TextMatrix(12, 2);
     QVERIFY(puntata != cliccata);
-    muoviSopra(w->Foto[1]);
-    clic(w->Foto[12]);
+    muoviSopra(presente<ImageBox>(w, "Foto", 1));
+    clic(presente<ImageBox>(w, "Foto", 12));
     QCOMPARE(w->ChiaveSpecie, cliccata);
     QCOMPARE(w->RigaFotoPuntata, 12);
 }
@@ -168,35 +168,36 @@ void TestAtlanteMiniature::clicSenzaPassaggioDelMouse()
 void TestAtlanteMiniature::dueMiniatureDellaStessaSpecie()
 {
     // At start the grid holds every photograph, main or not: Delta s01 has two.
-    w->SSTab1->setTab(2);
-    const int r = rigaDellaChiave(w->mshListaFoto, QStringLiteral("Delta s01"));
+    presente<SchedeTab>(w, "SSTab1")->setTab(2);
+    const int r = rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Delta s01"));
     QVERIFY(r > 0);
-    QCOMPARE(w->mshListaFoto->TextMatrix(r + 1, 2), QStringLiteral("Delta s01"));
+    QCOMPARE(presente<Griglia>(w, "mshListaFoto")->TextMatrix(r + 1, 2), QStringLiteral("Delta s01"));
     QStringList elenchi, mostrate;
     for (int riga : {r, r + 1}) {
         const int k = paginaDellaRiga(w, riga);
-        muoviSopra(w->Foto[size_t(k)]);
-        clic(w->Foto[size_t(k)]);
-        elenchi << voci(w->lstFotoSelezionate).join(QLatin1Char(','));
-        mostrate << fileMostrato(w->FotoCorrente);
+        muoviSopra(presente<ImageBox>(w, "Foto", k));
+        clic(presente<ImageBox>(w, "Foto", k));
+        elenchi << voci(presente<CasellaElenco>(w, "lstFotoSelezionate")).join(QLatin1Char(','));
+        mostrate << fileMostrato(presente<ImageBox>(w, "FotoCorrente"));
     }
     QCOMPARE(elenchi[0], elenchi[1]);
-    QCOMPARE(w->lstFotoSelezionate->ListCount(), 2);
+    QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListCount(), 2);
     QCOMPARE(mostrate[0], mostrate[1]);
-    QCOMPARE(mostrate[0], w->lstFotoSelezionate->List(0));
+    QCOMPARE(mostrate[0], presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
 }
 
 void TestAtlanteMiniature::fotoSenzaFile()
 {
-    const int k = paginaDellaRiga(w, rigaDellaChiave(w->mshListaFoto, QStringLiteral("Omicron alba")));
+    const int k =
+        paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Omicron alba")));
     w->Foto_MouseMove(k);
     w->Foto_Click(k);
     // The species is in the archive: card, author and arrow as usual; only the picture is missing.
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Omicron alba L."));
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Autore"));
-    QVERIFY(visibile(w->FotoDx));
-    QCOMPARE(Twips::width(w->FotoCorrente), 8500.0);
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Omicron alba L."));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral("Autore"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), 8500.0);
 }
 
 void TestAtlanteMiniature::specieNonInArchivio()
@@ -204,23 +205,26 @@ void TestAtlanteMiniature::specieNonInArchivio()
     w->Foto_MouseMove(1);
     w->Foto_Click(1);
     const QString prima = w->ChiaveSpecie;
-    const QStringList fotoPrima = voci(w->lstFotoSelezionate);
+    const QStringList fotoPrima = voci(presente<CasellaElenco>(w, "lstFotoSelezionate"));
     QVERIFY(!fotoPrima.isEmpty());
 
-    const int k = paginaDellaRiga(w, rigaDellaChiave(w->mshListaFoto, QStringLiteral("Zeta ignota")));
-    const QString riga = w->LabelTotFoto->Caption();
+    const int k =
+        paginaDellaRiga(w, rigaDellaChiave(presente<Griglia>(w, "mshListaFoto"), QStringLiteral("Zeta ignota")));
+    const QString riga = presente<Etichetta>(w, "LabelTotFoto")->Caption();
     const int inizio = w->InizioPagina;
     w->Foto_MouseMove(k);
     w->Foto_Click(k);
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Zeta ignota"));
-    QVERIFY(w->LabelDescrizione->Caption().contains(QStringLiteral("non \u00E8 presente nell'archivio")));
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
-    QVERIFY(!visibile(w->FotoDx));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral(" "));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Zeta ignota"));
+    QVERIFY(presente<Etichetta>(w, "LabelDescrizione")
+                ->Caption()
+                .contains(QStringLiteral("non \u00E8 presente nell'archivio")));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral(" "));
     // Nothing else changes: the photographs gathered before, the page.
-    QCOMPARE(voci(w->lstFotoSelezionate), fotoPrima);
+    QCOMPARE(voci(presente<CasellaElenco>(w, "lstFotoSelezionate")), fotoPrima);
     QCOMPARE(w->InizioPagina, inizio);
-    QCOMPARE(w->LabelTotFoto->Caption(), riga);
+    QCOMPARE(presente<Etichetta>(w, "LabelTotFoto")->Caption(), riga);
     QVERIFY(prima != w->ChiaveSpecie);
 }
 
@@ -228,45 +232,48 @@ void TestAtlanteMiniature::specieNonInArchivio()
 // shrink, back to the menu.
 void TestAtlanteMiniature::percorsoNellAtlante()
 {
-    QTreeWidgetItem *delta = w->Sistematica->nodo(4);
+    QTreeWidgetItem *delta = presente<Albero>(w, "Sistematica")->nodo(4);
     QVERIFY(delta);
     QCOMPARE(delta->text(0), QStringLiteral("Delta"));
-    w->Sistematica->scrollToItem(delta);
-    QTest::mouseClick(w->Sistematica->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      w->Sistematica->visualItemRect(delta).center());
-    QCOMPARE(w->LabelTotFoto->Caption(), QStringLiteral("Foto 1,18 di 40"));
+    presente<Albero>(w, "Sistematica")->scrollToItem(delta);
+    QTest::mouseClick(presente<Albero>(w, "Sistematica")->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      presente<Albero>(w, "Sistematica")->visualItemRect(delta).center());
+    QCOMPARE(presente<Etichetta>(w, "LabelTotFoto")->Caption(), QStringLiteral("Foto 1,18 di 40"));
     QCOMPARE(TesmiMod::numero_foto, 41);
 
-    w->SSTab1->setTab(2);
-    QCOMPARE(w->mshListaFoto->TextMatrix(1, 2), QStringLiteral("Delta s01"));
-    muoviSopra(w->Foto[1]);
-    QCOMPARE(w->LabelNomeFoto->Caption(), QStringLiteral("1 = Delta s01"));
-    clic(w->Foto[1]);
-    QCOMPARE(w->LabelNome->Caption(), QStringLiteral("Delta s01 L."));
-    QCOMPARE(w->lstFotoSelezionate->ListCount(), 2);
-    QCOMPARE(fileMostrato(w->FotoCorrente), w->lstFotoSelezionate->List(0));
+    presente<SchedeTab>(w, "SSTab1")->setTab(2);
+    QCOMPARE(presente<Griglia>(w, "mshListaFoto")->TextMatrix(1, 2), QStringLiteral("Delta s01"));
+    muoviSopra(presente<ImageBox>(w, "Foto", 1));
+    QCOMPARE(presente<Etichetta>(w, "LabelNomeFoto")->Caption(), QStringLiteral("1 = Delta s01"));
+    clic(presente<ImageBox>(w, "Foto", 1));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), QStringLiteral("Delta s01 L."));
+    QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListCount(), 2);
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
 
-    clic(w->FotoDx);
-    QCOMPARE(fileMostrato(w->FotoCorrente), w->lstFotoSelezionate->List(1));
-    QVERIFY(visibile(w->FotoSx));
-    clic(w->FotoDx);
-    QVERIFY(!visibile(w->FotoDx));
-    clic(w->FotoSx);
-    QCOMPARE(fileMostrato(w->FotoCorrente), w->lstFotoSelezionate->List(0));
-    QVERIFY(visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
+    clic(presente<ImageBox>(w, "FotoDx"));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(1));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoSx")));
+    clic(presente<ImageBox>(w, "FotoDx"));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    clic(presente<ImageBox>(w, "FotoSx"));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")),
+             presente<CasellaElenco>(w, "lstFotoSelezionate")->List(0));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
 
-    clic(w->FotoCorrente);
-    QVERIFY(visibile(w->FotoMax));
-    QVERIFY(!visibile(w->SSTab1));
-    QCOMPARE(w->LabelNomeMax->Caption(), QStringLiteral("Delta s01 L."));
-    QCOMPARE(Twips::width(w->FotoMax), 13780.0);
-    clic(w->FotoMax);
-    QVERIFY(visibile(w->FotoCorrente));
-    QVERIFY(visibile(w->SSTab1));
-    QCOMPARE(Twips::top(w->ComMenu), 9600.0);
+    clic(presente<ImageBox>(w, "FotoCorrente"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoMax")));
+    QVERIFY(!visibile(presente<SchedeTab>(w, "SSTab1")));
+    QCOMPARE(presente<Etichetta>(w, "LabelNomeMax")->Caption(), QStringLiteral("Delta s01 L."));
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoMax")), 13780.0);
+    clic(presente<ImageBox>(w, "FotoMax"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoCorrente")));
+    QVERIFY(visibile(presente<SchedeTab>(w, "SSTab1")));
+    QCOMPARE(Twips::top(presente<PulsanteGrafico>(w, "ComMenu")), 9600.0);
 
-    clic(w->ComMenu);
+    clic(presente<PulsanteGrafico>(w, "ComMenu"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!Finestre::istanza(QStringLiteral("Tesmi1")));
     FinestraBase *menu = Finestre::istanza(QStringLiteral("Menu"));

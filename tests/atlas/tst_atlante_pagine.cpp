@@ -85,32 +85,34 @@ void TestAtlantePagine::pagine()
     QVERIFY(b.scrivi());
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
-    f->SSTab1->setTab(2);
+    presente<SchedeTab>(f, "SSTab1")->setTab(2);
     QApplication::processEvents();
     if (nodo > 0)
         f->Sistematica_NodeClick(nodo);
     // The arrows are clicked as the user clicks them.
     for (QChar c : frecce)
-        QTest::mouseClick(c == QLatin1Char('>') ? f->Avanti : f->Indietro, Qt::LeftButton);
+        QTest::mouseClick(c == QLatin1Char('>') ? presente<ImageBox>(f, "Avanti") : presente<ImageBox>(f, "Indietro"),
+                          Qt::LeftButton);
 
-    QCOMPARE(f->LabelTotFoto->Caption(), riga);
-    QCOMPARE(visibile(f->Avanti), avanti);
-    QCOMPARE(visibile(f->Indietro), indietro);
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), riga);
+    QCOMPARE(visibile(presente<ImageBox>(f, "Avanti")), avanti);
+    QCOMPARE(visibile(presente<ImageBox>(f, "Indietro")), indietro);
     QCOMPARE(f->FinePagina, ultimo);
     const int mostrate = primo > 0 ? ultimo - primo + 1 : 0;
     for (int k = 1; k <= 18; ++k) {
-        QCOMPARE(visibile(f->Foto[size_t(k)]), k <= mostrate);
-        QCOMPARE(visibile(f->LabelFoto[size_t(k)]), k <= mostrate);
+        QCOMPARE(visibile(presente<ImageBox>(f, "Foto", k)), k <= mostrate);
+        QCOMPARE(visibile(presente<Etichetta>(f, "LabelFoto", k)), k <= mostrate);
         if (k > mostrate)
             continue;
         // Slot k shows grid row primo + k - 1: its number and its picture.
         const int r = primo + k - 1;
-        QCOMPARE(f->LabelFoto[size_t(k)]->Caption(), QString::number(r));
-        const QString file = *Percorsi::risolvi(TesmiMod::PercorsoFoto, f->mshListaFoto->TextMatrix(r, 5));
-        QCOMPARE(f->Foto[size_t(k)]->fileImmagine(), file);
+        QCOMPARE(presente<Etichetta>(f, "LabelFoto", k)->Caption(), QString::number(r));
+        const QString file =
+            *Percorsi::risolvi(TesmiMod::PercorsoFoto, presente<Griglia>(f, "mshListaFoto")->TextMatrix(r, 5));
+        QCOMPARE(presente<ImageBox>(f, "Foto", k)->fileImmagine(), file);
     }
-    QVERIFY(!visibile(f->Foto[0]));
-    QVERIFY(!visibile(f->LabelFoto[0]));
+    QVERIFY(!visibile(presente<ImageBox>(f, "Foto", 0)));
+    QVERIFY(!visibile(presente<Etichetta>(f, "LabelFoto", 0)));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -130,14 +132,14 @@ void TestAtlantePagine::fileMancanti()
     const QString riserva = b.cartellaFoto() + QStringLiteral("/_immagine_non_disponibile.jpg");
 
     f->Sistematica_NodeClick(9);   // Mu: Omicron alba, whose file is missing
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 1,1 di 1"));
-    QVERIFY(visibile(f->Foto[1]));
-    QCOMPARE(f->Foto[1]->fileImmagine(), riserva);
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 1,1 di 1"));
+    QVERIFY(visibile(presente<ImageBox>(f, "Foto", 1)));
+    QCOMPARE(presente<ImageBox>(f, "Foto", 1)->fileImmagine(), riserva);
 
     f->Sistematica_NodeClick(4);   // Delta: row 2 is not a picture
-    QCOMPARE(f->Foto[2]->fileImmagine(), riserva);
-    QVERIFY(f->Foto[1]->fileImmagine().endsWith(QStringLiteral("/Delta_s01.jpg")));
-    QVERIFY(f->Foto[3]->fileImmagine().endsWith(QStringLiteral("/Delta_s03.jpg")));
+    QCOMPARE(presente<ImageBox>(f, "Foto", 2)->fileImmagine(), riserva);
+    QVERIFY(presente<ImageBox>(f, "Foto", 1)->fileImmagine().endsWith(QStringLiteral("/Delta_s01.jpg")));
+    QVERIFY(presente<ImageBox>(f, "Foto", 3)->fileImmagine().endsWith(QStringLiteral("/Delta_s03.jpg")));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -152,9 +154,9 @@ void TestAtlantePagine::senzaRiserva()
     QVERIFY(f);
     f->Sistematica_NodeClick(4);
     f->Sistematica_NodeClick(9);
-    QVERIFY(visibile(f->Foto[1]));
-    QVERIFY(!f->Foto[1]->haImmagine());
-    QCOMPARE(f->LabelFoto[1]->Caption(), QStringLiteral("1"));
+    QVERIFY(visibile(presente<ImageBox>(f, "Foto", 1)));
+    QVERIFY(!presente<ImageBox>(f, "Foto", 1)->haImmagine());
+    QCOMPARE(presente<Etichetta>(f, "LabelFoto", 1)->Caption(), QStringLiteral("1"));
     QVERIFY(m_r->messaggi.isEmpty());
 }
 
@@ -183,8 +185,8 @@ void TestAtlantePagine::numeriLeggibili()
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
     // Slot 13: the third column, where a wide label has the most to its right.
-    Etichetta *l = f->LabelFoto[13];
-    const ImageBox *miniatura = f->Foto[13];
+    Etichetta *l = presente<Etichetta>(f, "LabelFoto", 13);
+    const ImageBox *miniatura = presente<ImageBox>(f, "Foto", 13);
     const QFont carattere = l->font();
     NumeroMiniatura::imposta(l, numero);
     QCOMPARE(l->Caption(), QString::number(numero));
@@ -214,14 +216,14 @@ void TestAtlantePagine::numeriATreCifre()
     Tesmi1 *f = apriAtlante();
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowActive(f));
-    f->SSTab1->setTab(2);
-    QTest::mouseClick(f->Avanti, Qt::LeftButton);
-    f->Foto[1]->setFocus(Qt::TabFocusReason);
+    presente<SchedeTab>(f, "SSTab1")->setTab(2);
+    QTest::mouseClick(presente<ImageBox>(f, "Avanti"), Qt::LeftButton);
+    presente<ImageBox>(f, "Foto", 1)->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(f->Foto[1], Qt::Key_PageDown);
-    QCOMPARE(f->LabelTotFoto->Caption(), QStringLiteral("Foto 109,111 di 111"));
+        QTest::keyClick(presente<ImageBox>(f, "Foto", 1), Qt::Key_PageDown);
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 109,111 di 111"));
     for (int k = 1; k <= 3; ++k) {
-        const Etichetta *l = f->LabelFoto[size_t(k)];
+        const Etichetta *l = presente<Etichetta>(f, "LabelFoto", k);
         QCOMPARE(l->Caption(), QString::number(108 + k));
         QVERIFY(QFontMetrics(l->font()).horizontalAdvance(l->text()) <= l->contentsRect().width());
     }

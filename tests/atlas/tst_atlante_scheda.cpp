@@ -49,9 +49,9 @@ void sinonimo(BaseProva &b, const QString &nome, const QString &idValido)
 // Stands the species view on a species, as the lists and the thumbnails do, and fills the card.
 void compila(Tesmi1 *w, const QString &chiave)
 {
-    w->adoRecordSpecieSelezionata->setRecordSource(Query::SpeciePerListaGeneri, chiave);
-    w->adoRecordSpecieSelezionata->Refresh();
-    w->adoRecordSpecieSelezionata->recordset().MoveFirst();
+    presente<DatiAdo>(w, "adoRecordSpecieSelezionata")->setRecordSource(Query::SpeciePerListaGeneri, chiave);
+    presente<DatiAdo>(w, "adoRecordSpecieSelezionata")->Refresh();
+    presente<DatiAdo>(w, "adoRecordSpecieSelezionata")->recordset().MoveFirst();
     w->CompilaScheda();
 }
 
@@ -163,11 +163,11 @@ void TestAtlanteScheda::rigaDelNome()
     QFETCH(QString, significato);
     QFETCH(QString, descrizione);
     compila(w, chiave);
-    QCOMPARE(w->LabelNome->Caption(), nome);
-    QCOMPARE(w->LabelSignificato->Caption(), significato);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione);
-    QVERIFY(visibile(w->LabelDescrizione));
-    QVERIFY(!visibile(w->LabelDescrizioneFoto));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), nome);
+    QCOMPARE(presente<Etichetta>(w, "LabelSignificato")->Caption(), significato);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione);
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelDescrizione")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelDescrizioneFoto")));
 }
 
 void TestAtlanteScheda::regolaDegli800_data()
@@ -183,60 +183,60 @@ void TestAtlanteScheda::regolaDegli800()
     QFETCH(int, lunghezza);
     QFETCH(bool, barra);
     compila(w, QStringLiteral("Rosa d%1").arg(lunghezza));
-    QCOMPARE(visibile(w->VScroll1), barra);
+    QCOMPARE(visibile(presente<QScrollBar>(w, "VScroll1")), barra);
     if (barra)
-        QCOMPARE(w->VScroll1->maximum(), lunghezza);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(lunghezza));
+        QCOMPARE(presente<QScrollBar>(w, "VScroll1")->maximum(), lunghezza);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(lunghezza));
 }
 
 void TestAtlanteScheda::scorrimentoDaV()
 {
     compila(w, QStringLiteral("Rosa d801"));
-    w->VScroll1->setValue(250);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(801).mid(249));
-    QCOMPARE(w->LabelDescrizione->Caption().size(), 801 - 249);
-    w->VScroll1->setValue(1);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(801));
+    presente<QScrollBar>(w, "VScroll1")->setValue(250);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(801).mid(249));
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption().size(), 801 - 249);
+    presente<QScrollBar>(w, "VScroll1")->setValue(1);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(801));
 }
 
 void TestAtlanteScheda::nuovaSpecieLasciaIlCursore()
 {
     compila(w, QStringLiteral("Rosa d2000"));
-    w->VScroll1->setValue(1500);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(2000).mid(1499));
+    presente<QScrollBar>(w, "VScroll1")->setValue(1500);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(2000).mid(1499));
 
     // Room for the thumb: it stays, the new description is shown whole.
     compila(w, QStringLiteral("Rosa d1900"));
-    QCOMPARE(w->VScroll1->value(), 1500);
-    QCOMPARE(w->VScroll1->maximum(), 1900);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(1900));
+    QCOMPARE(presente<QScrollBar>(w, "VScroll1")->value(), 1500);
+    QCOMPARE(presente<QScrollBar>(w, "VScroll1")->maximum(), 1900);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(1900));
 
     // The thumb beyond the new maximum: moved there, the description shown from there.
     compila(w, QStringLiteral("Rosa d1200"));
-    QCOMPARE(w->VScroll1->value(), 1200);
-    QCOMPARE(w->LabelDescrizione->Caption(), descrizione(1200).mid(1199));
+    QCOMPARE(presente<QScrollBar>(w, "VScroll1")->value(), 1200);
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizione")->Caption(), descrizione(1200).mid(1199));
 }
 
 void TestAtlanteScheda::sinonimi()
 {
     compila(w, QStringLiteral("Rosa canina"));
     QStringList voci;
-    for (int i = 0; i < w->ListaSinonimi->count(); ++i)
-        voci << w->ListaSinonimi->itemText(i);
+    for (int i = 0; i < presente<QComboBox>(w, "ListaSinonimi")->count(); ++i)
+        voci << presente<QComboBox>(w, "ListaSinonimi")->itemText(i);
     QCOMPARE(voci, QStringList({"Rosa agrestis", "Rosa montana", "Rosa vulgaris"}));
-    QCOMPARE(w->ListaSinonimi->currentText(), QStringLiteral("Rosa agrestis"));
-    QVERIFY(visibile(w->ListaSinonimi));
-    QVERIFY(visibile(w->LabelSinonimi));
-    QCOMPARE(Twips::top(w->LabelDescrizione), 7680.0);
-    QCOMPARE(Twips::height(w->LabelDescrizione), 2655.0);
+    QCOMPARE(presente<QComboBox>(w, "ListaSinonimi")->currentText(), QStringLiteral("Rosa agrestis"));
+    QVERIFY(visibile(presente<QComboBox>(w, "ListaSinonimi")));
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelSinonimi")));
+    QCOMPARE(Twips::top(presente<Etichetta>(w, "LabelDescrizione")), 7680.0);
+    QCOMPARE(Twips::height(presente<Etichetta>(w, "LabelDescrizione")), 2655.0);
 
     // A species without synonyms: the band goes, the description starts at its top.
     compila(w, QStringLiteral("Rosa gallica"));
-    QCOMPARE(w->ListaSinonimi->count(), 0);
-    QVERIFY(!visibile(w->ListaSinonimi));
-    QVERIFY(!visibile(w->LabelSinonimi));
-    QCOMPARE(Twips::top(w->LabelDescrizione), 7320.0);
-    QCOMPARE(Twips::height(w->LabelDescrizione), 3015.0);
+    QCOMPARE(presente<QComboBox>(w, "ListaSinonimi")->count(), 0);
+    QVERIFY(!visibile(presente<QComboBox>(w, "ListaSinonimi")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelSinonimi")));
+    QCOMPARE(Twips::top(presente<Etichetta>(w, "LabelDescrizione")), 7320.0);
+    QCOMPARE(Twips::height(presente<Etichetta>(w, "LabelDescrizione")), 3015.0);
 }
 
 void TestAtlanteScheda::classe_data()
@@ -262,14 +262,14 @@ void TestAtlanteScheda::classe()
     // Start from a picture that differs from every expected one.
     compila(w, immagine == 1 ? QStringLiteral("Rosa c6") : QStringLiteral("Rosa c1"));
     compila(w, chiave);
-    QCOMPARE(visibile(w->Smile[0]), immagine != 0);
+    QCOMPARE(visibile(presente<ImageBox>(w, "Smile", 0)), immagine != 0);
     if (immagine) {
-        QCOMPARE(::immagine(w->Smile[0]), ::immagine(w->Smile[size_t(immagine)]));
-        QCOMPARE(Twips::width(w->Smile[0]), 480.0);
+        QCOMPARE(::immagine(presente<ImageBox>(w, "Smile", 0)), ::immagine(presente<ImageBox>(w, "Smile", immagine)));
+        QCOMPARE(Twips::width(presente<ImageBox>(w, "Smile", 0)), 480.0);
     }
     // The holders are never shown.
     for (int i = 1; i <= 4; ++i)
-        QVERIFY(!visibile(w->Smile[size_t(i)]));
+        QVERIFY(!visibile(presente<ImageBox>(w, "Smile", i)));
 }
 
 void TestAtlanteScheda::classeVuotaTieneLImmagine_data()
@@ -283,12 +283,12 @@ void TestAtlanteScheda::classeVuotaTieneLImmagine()
 {
     QFETCH(QString, chiave);
     compila(w, QStringLiteral("Rosa c6"));
-    const QImage teschio = immagine(w->Smile[0]);
+    const QImage teschio = immagine(presente<ImageBox>(w, "Smile", 0));
     compila(w, chiave);
-    QVERIFY(visibile(w->Smile[0]));
-    QCOMPARE(immagine(w->Smile[0]), teschio);
+    QVERIFY(visibile(presente<ImageBox>(w, "Smile", 0)));
+    QCOMPARE(immagine(presente<ImageBox>(w, "Smile", 0)), teschio);
     QCOMPARE(w->Com.toString(), QString());
-    QCOMPARE(w->LabelNome->Caption(), chiave + QStringLiteral(" L."));
+    QCOMPARE(presente<Etichetta>(w, "LabelNome")->Caption(), chiave + QStringLiteral(" L."));
 }
 
 void TestAtlanteScheda::riferimentiNonMostrati()
@@ -303,19 +303,19 @@ void TestAtlanteScheda::riferimentiNonMostrati()
         for (int i = 0; i < c->count(); ++i)
             QVERIFY(!c->itemText(i).contains(QStringLiteral("RIF-")));
     // The fill ran to its end: the scroll bar of the 900 characters.
-    QVERIFY(visibile(w->VScroll1));
-    QCOMPARE(w->VScroll1->maximum(), 900);
+    QVERIFY(visibile(presente<QScrollBar>(w, "VScroll1")));
+    QCOMPARE(presente<QScrollBar>(w, "VScroll1")->maximum(), 900);
 }
 
 void TestAtlanteScheda::dopoLaDidascaliaTornaLaDescrizione()
 {
-    w->LabelDescrizioneFoto->setCaption(QStringLiteral("didascalia"));
-    w->LabelDescrizioneFoto->show();
-    w->LabelDescrizione->hide();
+    presente<Etichetta>(w, "LabelDescrizioneFoto")->setCaption(QStringLiteral("didascalia"));
+    presente<Etichetta>(w, "LabelDescrizioneFoto")->show();
+    presente<Etichetta>(w, "LabelDescrizione")->hide();
     compila(w, QStringLiteral("Rosa canina"));
-    QVERIFY(visibile(w->LabelDescrizione));
-    QVERIFY(!visibile(w->LabelDescrizioneFoto));
-    QCOMPARE(w->LabelDescrizioneFoto->Caption(), QString());
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelDescrizione")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelDescrizioneFoto")));
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizioneFoto")->Caption(), QString());
 }
 
 // A tree click after a species choice replaces the name line and the description only: the

@@ -30,7 +30,7 @@ struct Foto { const char *nome; QSize dimensione; QVariant autore; QVariant dida
 // Chooses a species in the by-genus list, as a click on its entry does.
 void scegli(Tesmi1 *w, const QString &chiave)
 {
-    ListaDati *l = w->ListaSpecie_ord_Genere;
+    ListaDati *l = presente<ListaDati>(w, "ListaSpecie_ord_Genere");
     for (int i = 0; i < l->ListCount(); ++i) {
         if (l->List(i) == chiave) {
             l->clicca(i);
@@ -168,31 +168,31 @@ void TestAtlanteVisore::adatta()
     QFETCH(double, larghezza);
     QFETCH(double, larghezzaIngrandita);
     scegli(w, chiave);
-    QCOMPARE(Twips::height(w->FotoCorrente), 6375.0);
-    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
-    QCOMPARE(Twips::left(w->FotoCorrente), 120.0);
-    QCOMPARE(Twips::top(w->FotoCorrente), 120.0);
+    QCOMPARE(Twips::height(presente<ImageBox>(w, "FotoCorrente")), 6375.0);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), larghezza);
+    QCOMPARE(Twips::left(presente<ImageBox>(w, "FotoCorrente")), 120.0);
+    QCOMPARE(Twips::top(presente<ImageBox>(w, "FotoCorrente")), 120.0);
 
-    clic(w->FotoCorrente);
-    QVERIFY(visibile(w->FotoMax));
-    QVERIFY(!visibile(w->FotoCorrente));
-    QCOMPARE(Twips::height(w->FotoMax), 10335.0);
-    QCOMPARE(Twips::width(w->FotoMax), larghezzaIngrandita);
-    QCOMPARE(Twips::left(w->FotoMax), 120.0);
-    QVERIFY(w->FotoMax->Stretch());
-    QCOMPARE(w->FotoMax->fileImmagine(), w->FotoCorrente->fileImmagine());
+    clic(presente<ImageBox>(w, "FotoCorrente"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoMax")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoCorrente")));
+    QCOMPARE(Twips::height(presente<ImageBox>(w, "FotoMax")), 10335.0);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoMax")), larghezzaIngrandita);
+    QCOMPARE(Twips::left(presente<ImageBox>(w, "FotoMax")), 120.0);
+    QVERIFY(presente<ImageBox>(w, "FotoMax")->Stretch());
+    QCOMPARE(presente<ImageBox>(w, "FotoMax")->fileImmagine(), presente<ImageBox>(w, "FotoCorrente")->fileImmagine());
     // The enlargement fits the enlarged photograph only.
-    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), larghezza);
 }
 
 void TestAtlanteVisore::ingrandireSenzaSpecie()
 {
     // The measuring box still has its start size, 2295 x 1575.
-    clic(w->FotoCorrente);
-    QCOMPARE(Twips::height(w->FotoMax), 10335.0);
-    QCOMPARE(Twips::width(w->FotoMax), double(float(10335.0 * 2295.0 / 1575.0)));
-    QVERIFY(qAbs(Twips::width(w->FotoMax) - 15059.57) < 0.005);
-    QCOMPARE(w->LabelNomeMax->Caption(), QStringLiteral("Regno Plantae"));
+    clic(presente<ImageBox>(w, "FotoCorrente"));
+    QCOMPARE(Twips::height(presente<ImageBox>(w, "FotoMax")), 10335.0);
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoMax")), double(float(10335.0 * 2295.0 / 1575.0)));
+    QVERIFY(qAbs(Twips::width(presente<ImageBox>(w, "FotoMax")) - 15059.57) < 0.005);
+    QCOMPARE(presente<Etichetta>(w, "LabelNomeMax")->Caption(), QStringLiteral("Regno Plantae"));
 }
 
 // A step sequence: D next, S previous. After each step: the index, the next and previous arrows,
@@ -219,51 +219,52 @@ void TestAtlanteVisore::passi()
 
     scegli(w, chiave);
     QCOMPARE(TesmiMod::indice_FotoSelezionata, 0);
-    QVERIFY(visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
-    QVERIFY(visibile(w->LabelDescrizione));
-    QVERIFY(!visibile(w->LabelDescrizioneFoto));
-    const double larghezza = Twips::width(w->FotoCorrente);
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelDescrizione")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelDescrizioneFoto")));
+    const double larghezza = Twips::width(presente<ImageBox>(w, "FotoCorrente"));
     const QStringList attese = frecce.split(QLatin1Char(' '));
 
     for (int p = 0; p < passi.size(); ++p) {
         const QString passo = QStringLiteral("step %1").arg(p + 1);
-        clic(passi[p] == QLatin1Char('D') ? w->FotoDx : w->FotoSx);
+        clic(passi[p] == QLatin1Char('D') ? presente<ImageBox>(w, "FotoDx") : presente<ImageBox>(w, "FotoSx"));
         const int i = indici[p];
         QCOMPARE(TesmiMod::indice_FotoSelezionata, i);
-        QCOMPARE(w->lstFotoSelezionate->ListIndex(), i);
-        const QString nome = w->lstFotoSelezionate->List(i);
-        QCOMPARE(fileMostrato(w->FotoCorrente), nome);
+        QCOMPARE(presente<CasellaElenco>(w, "lstFotoSelezionate")->ListIndex(), i);
+        const QString nome = presente<CasellaElenco>(w, "lstFotoSelezionate")->List(i);
+        QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), nome);
         QCOMPARE(w->CriterioFoto, QLatin1Char('\'') + nome + QLatin1Char('\''));
-        QVERIFY2(visibile(w->FotoDx) == (attese[p][0] == QLatin1Char('D')), qPrintable(passo));
-        QVERIFY2(visibile(w->FotoSx) == (attese[p][1] == QLatin1Char('S')), qPrintable(passo));
+        QVERIFY2(visibile(presente<ImageBox>(w, "FotoDx")) == (attese[p][0] == QLatin1Char('D')), qPrintable(passo));
+        QVERIFY2(visibile(presente<ImageBox>(w, "FotoSx")) == (attese[p][1] == QLatin1Char('S')), qPrintable(passo));
 
         const Foto f = m_foto.value(nome);
-        QCOMPARE(w->LabelAutoreFoto->Caption(), f.autore.isValid() ? f.autore.toString() : QStringLiteral(" "));
+        QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(),
+                 f.autore.isValid() ? f.autore.toString() : QStringLiteral(" "));
         // The photograph's own caption, unless it has none or the step came back to the first.
         const bool didascalia = didascalie[p] && f.didascalia.isValid();
-        QVERIFY2(visibile(w->LabelDescrizioneFoto) == didascalia, qPrintable(passo));
-        QVERIFY2(visibile(w->LabelDescrizione) == !didascalia, qPrintable(passo));
+        QVERIFY2(visibile(presente<Etichetta>(w, "LabelDescrizioneFoto")) == didascalia, qPrintable(passo));
+        QVERIFY2(visibile(presente<Etichetta>(w, "LabelDescrizione")) == !didascalia, qPrintable(passo));
         if (didascalia)
-            QCOMPARE(w->LabelDescrizioneFoto->Caption(), f.didascalia.toString());
+            QCOMPARE(presente<Etichetta>(w, "LabelDescrizioneFoto")->Caption(), f.didascalia.toString());
         // Steps never refit.
-        QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+        QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), larghezza);
     }
 }
 
 void TestAtlanteVisore::fotoMancanteNeiPassi()
 {
     scegli(w, QStringLiteral("Rosa buco"));
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("b1.jpg"));
-    clic(w->FotoDx);
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("b1.jpg"));
+    clic(presente<ImageBox>(w, "FotoDx"));
     // Only the picture is missing: author, caption and arrows as for any photograph.
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("_immagine_non_disponibile.jpg"));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Elio"));
-    QCOMPARE(w->LabelDescrizioneFoto->Caption(), QStringLiteral("Manca"));
-    QVERIFY(visibile(w->FotoSx));
-    clic(w->FotoSx);
-    QCOMPARE(fileMostrato(w->FotoCorrente), QStringLiteral("b1.jpg"));
-    QCOMPARE(w->LabelAutoreFoto->Caption(), QStringLiteral("Dino"));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("_immagine_non_disponibile.jpg"));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral("Elio"));
+    QCOMPARE(presente<Etichetta>(w, "LabelDescrizioneFoto")->Caption(), QStringLiteral("Manca"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoSx")));
+    clic(presente<ImageBox>(w, "FotoSx"));
+    QCOMPARE(fileMostrato(presente<ImageBox>(w, "FotoCorrente")), QStringLiteral("b1.jpg"));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFoto")->Caption(), QStringLiteral("Dino"));
 }
 
 void TestAtlanteVisore::ingrandireERidurre_data()
@@ -279,46 +280,49 @@ void TestAtlanteVisore::ingrandireERidurre()
     QFETCH(QString, chiave);
     QFETCH(bool, conSinonimiEBarra);
     scegli(w, chiave);
-    QCOMPARE(visibile(w->VScroll1), conSinonimiEBarra);
-    QCOMPARE(visibile(w->ListaSinonimi), conSinonimiEBarra);
-    const QString autore = w->LabelAutoreFoto->Caption();
-    const double larghezza = Twips::width(w->FotoCorrente);
-    const QList<QWidget *> intorno = {w->SSTab1, w->NomiTot, w->Label3, w->Label4, w->Trova, w->LabelSchema, w->LabelGenere,
-                                      w->LabelSignificato};
+    QCOMPARE(visibile(presente<QScrollBar>(w, "VScroll1")), conSinonimiEBarra);
+    QCOMPARE(visibile(presente<QComboBox>(w, "ListaSinonimi")), conSinonimiEBarra);
+    const QString autore = presente<Etichetta>(w, "LabelAutoreFoto")->Caption();
+    const double larghezza = Twips::width(presente<ImageBox>(w, "FotoCorrente"));
+    const QList<QWidget *> intorno = {
+        presente<SchedeTab>(w, "SSTab1"),      presente<Etichetta>(w, "NomiTot"),
+        presente<Etichetta>(w, "Label3"),      presente<Etichetta>(w, "Label4"),
+        presente<QLineEdit>(w, "Trova"),       presente<Etichetta>(w, "LabelSchema"),
+        presente<Etichetta>(w, "LabelGenere"), presente<Etichetta>(w, "LabelSignificato")};
 
-    clic(w->FotoCorrente);
-    QVERIFY(!visibile(w->FotoCorrente));
-    QVERIFY(visibile(w->FotoMax));
+    clic(presente<ImageBox>(w, "FotoCorrente"));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoCorrente")));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoMax")));
     for (QWidget *c : intorno)
         QVERIFY2(!visibile(c), qPrintable(c->objectName()));
-    QVERIFY(!visibile(w->ListaSinonimi));
-    QVERIFY(!visibile(w->VScroll1));
-    QVERIFY(!visibile(w->LabelAutoreFoto));
-    QVERIFY(!visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
-    QVERIFY(visibile(w->LabelAutoreFotoMax));
-    QCOMPARE(w->LabelAutoreFotoMax->Caption(), autore);
-    QVERIFY(visibile(w->LabelNomeMax));
-    QCOMPARE(w->LabelNomeMax->Caption(), w->LabelNome->Caption());
-    QCOMPARE(Twips::left(w->ComMenu), 14400.0);
-    QCOMPARE(Twips::top(w->ComMenu), 8520.0);
+    QVERIFY(!visibile(presente<QComboBox>(w, "ListaSinonimi")));
+    QVERIFY(!visibile(presente<QScrollBar>(w, "VScroll1")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelAutoreFoto")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelAutoreFotoMax")));
+    QCOMPARE(presente<Etichetta>(w, "LabelAutoreFotoMax")->Caption(), autore);
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelNomeMax")));
+    QCOMPARE(presente<Etichetta>(w, "LabelNomeMax")->Caption(), presente<Etichetta>(w, "LabelNome")->Caption());
+    QCOMPARE(Twips::left(presente<PulsanteGrafico>(w, "ComMenu")), 14400.0);
+    QCOMPARE(Twips::top(presente<PulsanteGrafico>(w, "ComMenu")), 8520.0);
 
-    clic(w->FotoMax);
-    QVERIFY(visibile(w->FotoCorrente));
-    QVERIFY(!visibile(w->FotoMax));
-    QVERIFY(!visibile(w->LabelAutoreFotoMax));
-    QVERIFY(!visibile(w->LabelNomeMax));
+    clic(presente<ImageBox>(w, "FotoMax"));
+    QVERIFY(visibile(presente<ImageBox>(w, "FotoCorrente")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoMax")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelAutoreFotoMax")));
+    QVERIFY(!visibile(presente<Etichetta>(w, "LabelNomeMax")));
     for (QWidget *c : intorno)
         QVERIFY2(visibile(c), qPrintable(c->objectName()));
-    QVERIFY(visibile(w->LabelAutoreFoto));
-    QCOMPARE(visibile(w->ListaSinonimi), conSinonimiEBarra);
-    QCOMPARE(visibile(w->VScroll1), conSinonimiEBarra);
-    QCOMPARE(Twips::left(w->ComMenu), 13680.0);
-    QCOMPARE(Twips::top(w->ComMenu), 9600.0);
+    QVERIFY(visibile(presente<Etichetta>(w, "LabelAutoreFoto")));
+    QCOMPARE(visibile(presente<QComboBox>(w, "ListaSinonimi")), conSinonimiEBarra);
+    QCOMPARE(visibile(presente<QScrollBar>(w, "VScroll1")), conSinonimiEBarra);
+    QCOMPARE(Twips::left(presente<PulsanteGrafico>(w, "ComMenu")), 13680.0);
+    QCOMPARE(Twips::top(presente<PulsanteGrafico>(w, "ComMenu")), 9600.0);
     // The arrows come back only with the next species; the photograph keeps its size.
-    QVERIFY(!visibile(w->FotoDx));
-    QVERIFY(!visibile(w->FotoSx));
-    QCOMPARE(Twips::width(w->FotoCorrente), larghezza);
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoDx")));
+    QVERIFY(!visibile(presente<ImageBox>(w, "FotoSx")));
+    QCOMPARE(Twips::width(presente<ImageBox>(w, "FotoCorrente")), larghezza);
 }
 
 // A step loads the photograph alone: the enlargement still takes its proportions from the first
@@ -370,9 +374,9 @@ void TestAtlanteVisore::strati()
 
 void TestAtlanteVisore::manoSullaFoto()
 {
-    QVERIFY(w->FotoCorrente->cursor().shape() != Qt::BitmapCursor);
-    muoviSopra(w->FotoCorrente);
-    const QCursor c = w->FotoCorrente->cursor();
+    QVERIFY(presente<ImageBox>(w, "FotoCorrente")->cursor().shape() != Qt::BitmapCursor);
+    muoviSopra(presente<ImageBox>(w, "FotoCorrente"));
+    const QCursor c = presente<ImageBox>(w, "FotoCorrente")->cursor();
     QCOMPARE(c.shape(), Qt::BitmapCursor);
     QCOMPARE(c.pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
 }

@@ -7,6 +7,7 @@
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
 #include "supporto/archivio_prova.h"
+#include "supporto/controlli.h"
 #include "archive/percorsi.h"
 #include "supporto/registratori.h"
 #include "supporto/ripristino.h"
@@ -124,8 +125,8 @@ class TestGlossario : public QObject
     }
     static int indiceDi(Glossario *g, const QString &termine)
     {
-        for (int i = 0; i < g->Lista->ListCount(); ++i)
-            if (g->Lista->List(i) == termine)
+        for (int i = 0; i < presente<CasellaElenco>(g, "Lista")->ListCount(); ++i)
+            if (presente<CasellaElenco>(g, "Lista")->List(i) == termine)
                 return i;
         return -1;
     }
@@ -133,7 +134,7 @@ class TestGlossario : public QObject
     {
         const int i = indiceDi(g, termine);
         QVERIFY2(i >= 0, qPrintable(termine));
-        g->Lista->setListIndex(i);   // selects and reports the click, as a user's click does
+        presente<CasellaElenco>(g, "Lista")->setListIndex(i);   // selects and reports the click, as a user's click does
     }
 
 private slots:
@@ -184,11 +185,11 @@ private slots:
         Glossario g;
         QCOMPARE(g.windowTitle(), QStringLiteral("Glossario"));
         QCOMPARE(g.size(), QSize(1024, 720));
-        QCOMPARE(g.Label2->Caption(), QStringLiteral("Glossario"));
-        QCOMPARE(g.ComMenu->text(), QStringLiteral("Menu"));
-        QCOMPARE(g.ComMenu->toolTip(), QStringLiteral("Torna al menu"));
-        QCOMPARE(g.ComExit->text(), QStringLiteral("Exit"));
-        QCOMPARE(g.ComExit->toolTip(), QStringLiteral("Chiude il programma"));
+        QCOMPARE(presente<Etichetta>(&g, "Label2")->Caption(), QStringLiteral("Glossario"));
+        QCOMPARE(presente<PulsanteGrafico>(&g, "ComMenu")->text(), QStringLiteral("Menu"));
+        QCOMPARE(presente<PulsanteGrafico>(&g, "ComMenu")->toolTip(), QStringLiteral("Torna al menu"));
+        QCOMPARE(presente<PulsanteGrafico>(&g, "ComExit")->text(), QStringLiteral("Exit"));
+        QCOMPARE(presente<PulsanteGrafico>(&g, "ComExit")->toolTip(), QStringLiteral("Chiude il programma"));
         const QString lettere = QStringLiteral("ABCDEFGHILMNOPQRSTUVZ");
         const auto etichette = g.findChildren<Etichetta *>(QStringLiteral("AlfaGlo"));
         QCOMPARE(etichette.size(), lettere.size());
@@ -197,9 +198,9 @@ private slots:
             QCOMPARE(e->Caption(), QString(lettere.at(e->indice())));
             QCOMPARE(twips(e), QRectF(5160, 720 + 360 * e->indice(), 375, 375));
         }
-        QVERIFY(g.TitoloGlo->Caption().isEmpty());
-        QVERIFY(g.TestoGlo->Caption().isEmpty());
-        QVERIFY(!g.FotoGlo->haImmagine());
+        QVERIFY(presente<Etichetta>(&g, "TitoloGlo")->Caption().isEmpty());
+        QVERIFY(presente<Etichetta>(&g, "TestoGlo")->Caption().isEmpty());
+        QVERIFY(!presente<ImageBox>(&g, "FotoGlo")->haImmagine());
         QVERIFY(!g.findChild<QWidget *>(QStringLiteral("mshGlossario"))->isVisibleTo(&g));
     }
 
@@ -213,13 +214,13 @@ private slots:
         QCOMPARE(TesmiMod::PercorsoArchivio, base + QStringLiteral("\\ArchivioTesmi.mdb"));
         QCOMPARE(TesmiMod::PercorsoGlossario, base + QStringLiteral("\\Glossario\\"));
         // Every row, in the archive's order (Nulls first, case and accents as the engine orders).
-        QCOMPARE(g->Lista->ListCount(), termini().size());
-        QCOMPARE(g->Lista->List(0), QString());
-        QCOMPARE(g->Lista->List(1), QStringLiteral("A\u0300baco"));
-        QCOMPARE(g->Lista->List(2), QStringLiteral("Achenio"));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->ListCount(), termini().size());
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->List(0), QString());
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->List(1), QStringLiteral("A\u0300baco"));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->List(2), QStringLiteral("Achenio"));
         QVERIFY(indiceDi(g, QStringLiteral("bacca")) < indiceDi(g, QStringLiteral("\u00C8bano")));
         QVERIFY(indiceDi(g, QStringLiteral("\u00C8bano")) < indiceDi(g, QStringLiteral("Embrione")));
-        QCOMPARE(g->Lista->List(g->Lista->ListCount() - 1), QStringLiteral("Tallo 49"));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->List(presente<CasellaElenco>(g, "Lista")->ListCount() - 1), QStringLiteral("Tallo 49"));
     }
 
     // Letter -> the term the list scrolls to; empty: the list stays where it was.
@@ -242,12 +243,12 @@ private slots:
         Glossario *g = apri();
         QVERIFY(g);
         const int partenza = indiceDi(g, QStringLiteral("Fiore"));
-        g->Lista->setTopIndex(partenza);
+        presente<CasellaElenco>(g, "Lista")->setTopIndex(partenza);
         const int k = QStringLiteral("ABCDEFGHILMNOPQRSTUVZ").indexOf(lettera);
-        QTest::mouseClick(g->AlfaGlo[size_t(k)], Qt::LeftButton);
-        QCOMPARE(g->Lista->TopIndex(), atteso.isEmpty() ? partenza : indiceDi(g, atteso));
-        QCOMPARE(g->Lista->ListIndex(), -1);   // a letter selects nothing
-        QVERIFY(g->TitoloGlo->Caption().isEmpty());
+        QTest::mouseClick(presente<Etichetta>(g, "AlfaGlo", k), Qt::LeftButton);
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->TopIndex(), atteso.isEmpty() ? partenza : indiceDi(g, atteso));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->ListIndex(), -1);   // a letter selects nothing
+        QVERIFY(presente<Etichetta>(g, "TitoloGlo")->Caption().isEmpty());
     }
 
     void inizialeUnicode_data()
@@ -294,20 +295,20 @@ private slots:
         QVERIFY(g);
         // A picture shown first, so that hiding it is seen.
         clicca(g, QStringLiteral("bacca"));
-        QVERIFY(g->FotoGlo->isVisibleTo(g));
+        QVERIFY(presente<ImageBox>(g, "FotoGlo")->isVisibleTo(g));
         clicca(g, termine);
 
         const QList<Termine> tutti = termini();
         const Termine atteso = *std::find_if(tutti.cbegin(), tutti.cend(), [&](const Termine &t) { return t.nome == termine; });
-        QCOMPARE(g->TitoloGlo->Caption(), termine);
-        QCOMPARE(g->TestoGlo->Caption(), atteso.significato);
-        QCOMPARE(Twips::width(g->TestoGlo), 8340.0);
+        QCOMPARE(presente<Etichetta>(g, "TitoloGlo")->Caption(), termine);
+        QCOMPARE(presente<Etichetta>(g, "TestoGlo")->Caption(), atteso.significato);
+        QCOMPARE(Twips::width(presente<Etichetta>(g, "TestoGlo")), 8340.0);
         QCOMPARE(g->NomeFotoGlossario, foto);
-        QCOMPARE(g->FotoGlo->isVisibleTo(g), left >= 0);
+        QCOMPARE(presente<ImageBox>(g, "FotoGlo")->isVisibleTo(g), left >= 0);
         if (left >= 0) {
-            QCOMPARE(Twips::left(g->FotoGlo), left);
-            QCOMPARE(Twips::top(g->FotoGlo), Twips::height(g->TestoGlo) + 800);
-            QVERIFY(g->FotoGlo->fileImmagine().endsWith(foto));
+            QCOMPARE(Twips::left(presente<ImageBox>(g, "FotoGlo")), left);
+            QCOMPARE(Twips::top(presente<ImageBox>(g, "FotoGlo")), Twips::height(presente<Etichetta>(g, "TestoGlo")) + 800);
+            QVERIFY(presente<ImageBox>(g, "FotoGlo")->fileImmagine().endsWith(foto));
         }
         QVERIFY(r.messaggi.isEmpty());
     }
@@ -317,17 +318,17 @@ private slots:
         Glossario *g = apri();
         QVERIFY(g);
         clicca(g, QStringLiteral("Achenio"));
-        const double corta = Twips::height(g->TestoGlo);
+        const double corta = Twips::height(presente<Etichetta>(g, "TestoGlo"));
         clicca(g, QStringLiteral("Lamina"));
-        const double lunga = Twips::height(g->TestoGlo);
+        const double lunga = Twips::height(presente<Etichetta>(g, "TestoGlo"));
         QVERIFY2(lunga > 4 * corta, qPrintable(QStringLiteral("%1 vs %2").arg(lunga).arg(corta)));
-        QVERIFY(g->FotoGlo->isVisibleTo(g));
-        QCOMPARE(Twips::top(g->FotoGlo), lunga + 800);
+        QVERIFY(presente<ImageBox>(g, "FotoGlo")->isVisibleTo(g));
+        QCOMPARE(Twips::top(presente<ImageBox>(g, "FotoGlo")), lunga + 800);
         // The label really holds the whole text at that height.
-        QVERIFY(g->TestoGlo->heightForWidth(g->TestoGlo->width()) <= g->TestoGlo->height());
+        QVERIFY(presente<Etichetta>(g, "TestoGlo")->heightForWidth(presente<Etichetta>(g, "TestoGlo")->width()) <= presente<Etichetta>(g, "TestoGlo")->height());
         clicca(g, QStringLiteral("Seme"));   // a Null meaning: one line's height at most, picture right below
-        QCOMPARE(Twips::top(g->FotoGlo), Twips::height(g->TestoGlo) + 800);
-        QVERIFY(Twips::height(g->TestoGlo) <= corta);
+        QCOMPARE(Twips::top(presente<ImageBox>(g, "FotoGlo")), Twips::height(presente<Etichetta>(g, "TestoGlo")) + 800);
+        QVERIFY(Twips::height(presente<Etichetta>(g, "TestoGlo")) <= corta);
     }
 
     // The term and its meaning can be selected with the mouse and copied with Ctrl+C, and look
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(g);
         QVERIFY(QTest::qWaitForWindowActive(g));
         clicca(g, QStringLiteral("Lamina"));
-        for (Etichetta *e : {g->TitoloGlo, g->TestoGlo}) {
+        for (Etichetta *e : {presente<Etichetta>(g, "TitoloGlo"), presente<Etichetta>(g, "TestoGlo")}) {
             const QImage selezionabile = e->grab().toImage();
             const double altezza = Twips::height(e);
             e->setSelezionabile(false);
@@ -361,7 +362,7 @@ private slots:
             QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(QApplication::clipboard()->text(), e->selectedText());
         }
-        QCOMPARE(g->TitoloGlo->selectedText(), QStringLiteral("Lamina"));
+        QCOMPARE(presente<Etichetta>(g, "TitoloGlo")->selectedText(), QStringLiteral("Lamina"));
     }
 
     void menuERiaperturaTengonoLoStato()
@@ -373,9 +374,9 @@ private slots:
         Glossario *g = apri();
         QVERIFY(g);
         const int top = indiceDi(g, QStringLiteral("Tallo 10"));
-        g->Lista->setTopIndex(top);
+        presente<CasellaElenco>(g, "Lista")->setTopIndex(top);
         clicca(g, QStringLiteral("Tallo 12"));
-        QTest::mouseClick(g->ComMenu, Qt::LeftButton);
+        QTest::mouseClick(presente<PulsanteGrafico>(g, "ComMenu"), Qt::LeftButton);
         QVERIFY(!g->isVisible());
         QVERIFY(Finestre::istanza(QStringLiteral("Menu"))->isVisible());
         QCOMPARE(Finestre::istanza(QStringLiteral("Glossario")), g);
@@ -385,10 +386,10 @@ private slots:
         QCOMPARE(apri(), g);
         QVERIFY(g->isVisible());
         QVERIFY(r.messaggi.isEmpty());
-        QCOMPARE(g->Lista->TopIndex(), top);
-        QCOMPARE(g->Lista->ListIndex(), indiceDi(g, QStringLiteral("Tallo 12")));
-        QCOMPARE(g->TitoloGlo->Caption(), QStringLiteral("Tallo 12"));
-        QCOMPARE(g->Lista->ListCount(), termini().size());
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->TopIndex(), top);
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->ListIndex(), indiceDi(g, QStringLiteral("Tallo 12")));
+        QCOMPARE(presente<Etichetta>(g, "TitoloGlo")->Caption(), QStringLiteral("Tallo 12"));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->ListCount(), termini().size());
     }
 
     void exitTerminaIlProgramma()
@@ -396,7 +397,7 @@ private slots:
         Registratori r;
         Glossario *g = apri();
         QVERIFY(g);
-        QTest::mouseClick(g->ComExit, Qt::LeftButton);
+        QTest::mouseClick(presente<PulsanteGrafico>(g, "ComExit"), Qt::LeftButton);
         QCOMPARE(r.fini, 1);
     }
 

@@ -6,6 +6,8 @@
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
 
+#include <QtGlobal>
+
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -24,4 +26,16 @@ T *controllo(const QObject *finestra, const QString &nome, int indice = -1)
             return w;
     }
     return nullptr;
+}
+
+// The control `nome` (element `indice` of its array) that the window must hold. A missing one
+// ends the test program with its name, where a null pointer would end it without one.
+template <class T = QWidget>
+T *presente(const QObject *finestra, const QString &nome, int indice = -1)
+{
+    T *w = controllo<T>(finestra, nome, indice);
+    if (!w)
+        qFatal("%s has no control %s(%d) of the expected type", qPrintable(finestra->objectName()),
+               qPrintable(nome), indice);
+    return w;
 }

@@ -4,7 +4,24 @@
 
 #include "atlas/tesmi1.h"
 #include "app/menu.h"
+#include "controlli.h"
 #include "ripristino.h"
+
+#include "archive/dati_ado.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/griglia.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
+#include "controls/pulsante.h"
+#include "controls/schede_tab.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 
 #include <QCoreApplication>
 #include <QEvent>
