@@ -38,6 +38,10 @@ public:
     // The path text as this machine's path (backslashes as separators, doubled ones as one), for messages.
     static QString percorsoLeggibile(const QString &percorso);
 
+    // The prepared copy itself, for the end-to-end benchmark: it steps the windows' statements on
+    // the very copy they ran on (same collation, same indexes) to measure their floor.
+    sqlite3 *db() const { return m_db; }
+
     ~Archivio();
     Archivio(const Archivio &) = delete;
     Archivio &operator=(const Archivio &) = delete;

@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     std::printf("  RiempiPaginaFoto, new page:    %8.2f ms  ratio %.3f (target <= 0.55)\n", rie, mediana(rapportoNuova));
     std::printf("  new page with EXIF thumbnails:            ratio %.3f (target <= 0.10)\n", mediana(rapportoExif));
     std::printf("  page just seen (Indietro):     %8.2f ms  ratio %.4f (target <= 0.02)\n", rit, mediana(rapportoVista));
-    std::printf("  peak resident memory: %.0f MB\n", FotoCamera::piccoMB());
+    std::printf("  peak resident memory: %.0f MB\n", piccoMB());
     chiudiTutto();
     return 0;
 }

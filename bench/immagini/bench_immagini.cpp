@@ -85,6 +85,6 @@ int main(int argc, char **argv)
                     foto.height(), fotoModulo, fotoPavimento, fotoModulo / fotoPavimento);
         std::printf("  natural size of 18 files: %.1f ms\n", intestazioni);
     }
-    std::printf("peak resident memory: %.0f MB\n", FotoCamera::piccoMB());
+    std::printf("peak resident memory: %.0f MB\n", piccoMB());
     return 0;
 }

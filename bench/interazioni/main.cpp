@@ -17,14 +17,15 @@
 #include "archive/archivio.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
-#include "menu.h"
+#include "app/menu.h"
 #include "morphology/tesmi2.h"
+#include "supporto/memoria.h"
 
-#include "albero.h"
-#include "casella_elenco.h"
-#include "etichetta.h"
-#include "immagine.h"
-#include "lista_dati.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/immagine.h"
+#include "controls/lista_dati.h"
 
 #include <QApplication>
 #include <QDir>
@@ -375,15 +376,6 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
     Archivio::dimenticaCache();
 }
 
-long piccoMemoriaKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    f.open(QIODevice::ReadOnly);
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:"))
-            return l.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // --- The road -------------------------------------------------------------------------------------
 
@@ -601,7 +593,7 @@ int main(int argc, char **argv)
         else
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));
-    std::printf("picco di memoria residente (VmHWM): %.1f MB\n", double(piccoMemoriaKb()) / 1024.0);
+    std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
     std::_Exit(0);

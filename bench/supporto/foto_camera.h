@@ -4,6 +4,7 @@
 // at 1600 x 1200 and 6 MB at 4000 x 3000), optionally a 160 x 120 EXIF thumbnail; and the floor
 // every picture figure is compared with: one scaled decode of the file with libjpeg-turbo alone.
 #include "supporto/jpeg_prova.h"
+#include "supporto/memoria.h"
 
 #include <QFile>
 #include <QImage>
@@ -116,16 +117,5 @@ inline bool decodificaScalata(const QString &file, QSize disegnata)
     return ok;
 }
 
-// Peak resident memory of this process so far, in MB.
-inline double piccoMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 } // namespace FotoCamera

@@ -2,6 +2,7 @@
 // folder's fallback), the window still usable, the folder unchanged, no message, and memory
 // bounded. A row that would hang is ended by a watchdog instead of stalling the suite.
 #include "supporto/jpeg_prova.h"
+#include "supporto/memoria.h"
 
 #include "morphology/tesmi2.h"
 #include "app/menu.h"
@@ -70,16 +71,6 @@ void azzeraPicco()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
-}
-double piccoMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // Every entry of a folder with its kind, size and time: "unchanged" means this list is the same.
