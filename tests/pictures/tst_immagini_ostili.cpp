@@ -164,7 +164,7 @@ private slots:
         Immagini::svuotaCache();
         Percorsi::dimenticaElenchi();
         Finestre::scaricaTutte();
-        Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
+        Finestre::registraPrincipale(QStringLiteral("Menu"), [] { return new Menu; });
         Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
     }
     void cleanup() { Finestre::scaricaTutte(); }
