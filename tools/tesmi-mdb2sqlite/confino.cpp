@@ -65,6 +65,16 @@ bool seccomp()
         if (n != __NR_SCMP_ERROR)
             ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, n, 0) == 0;
     }
+#ifdef TESMI_SANITIZZATO
+    // The sanitizers' runtime tests whether memory is readable through a pipe when the process
+    // ends; a sanitized reader would otherwise be killed on every way out but success.
+    static const char *const perISanitizer[] = {"pipe", "pipe2"};
+    for (const char *nome : perISanitizer) {
+        const int n = seccomp_syscall_resolve_name(nome);
+        if (n != __NR_SCMP_ERROR)
+            ok = ok && seccomp_rule_add(ctx, SCMP_ACT_ALLOW, n, 0) == 0;
+    }
+#endif
     const scmp_arg_cmp soloDescrittore {3, SCMP_CMP_EQ, AT_EMPTY_PATH, 0};
     ok = ok && seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, SCMP_SYS(newfstatat), 1, &soloDescrittore) == 0;
     // Memory may change its protection, never become executable.
