@@ -13,8 +13,6 @@ PACKAGES=(
   mdbtools mdbtools-dev libglib2.0-dev libseccomp-dev
   # pictures: libjpeg-turbo (its libjpeg API decodes; its TurboJPEG API writes the benchmarks' photographs)
   libjpeg62-turbo-dev libturbojpeg0-dev
-  # the sanitizer build and the fuzz target
-  clang-14 libfuzzer-14-dev libclang-rt-14-dev
   # fonts: Arial -> Liberation Sans (same metrics), MS Sans Serif -> DejaVu Sans, Comic Sans MS -> Comic Neue
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # the windows on an X display
@@ -26,6 +24,8 @@ PACKAGES_TEST=(
   xvfb xdotool imagemagick x11-utils
   # the installation test and the package: validators, manual pages, icon sizes, lintian
   desktop-file-utils appstream man-db file dpkg-dev lintian
+  # the sanitizer build and the fuzz target
+  clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )
 
 case "${1:-}" in
