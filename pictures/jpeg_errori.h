@@ -15,8 +15,9 @@ struct Gestore
 {
     jpeg_error_mgr pub;
     std::jmp_buf salto;
-    // The data ended before the picture did: a cut-off body. Other warnings (the extraneous bytes
-    // before a marker that camera files often carry) leave a whole picture and do not count.
+    // The data ended before the picture did: a body cut off at its end, or a stretch lost from its
+    // middle (the entropy data runs into the next marker early). Other warnings (the extraneous
+    // bytes before a marker that camera files often carry) leave a whole picture and do not count.
     bool fineAnticipata;
 };
 
@@ -27,7 +28,7 @@ inline void esci(j_common_ptr c)
 
 inline void emetti(j_common_ptr c, int livello)
 {
-    if (livello < 0 && c->err->msg_code == JWRN_JPEG_EOF)
+    if (livello < 0 && (c->err->msg_code == JWRN_JPEG_EOF || c->err->msg_code == JWRN_HIT_MARKER))
         reinterpret_cast<Gestore *>(c->err)->fineAnticipata = true;
 }
 

@@ -101,18 +101,22 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<bool>("leggibile");
-        QTest::newRow("whole") << "whole" << true;
-        QTest::newRow("extraneous bytes before a marker") << "extraneous" << true;
-        QTest::newRow("body cut at 60%") << "cut" << false;
-        QTest::newRow("cut just before the end marker") << "noend" << false;
-        QTest::newRow("progressive, cut") << "progressive cut" << false;
-        QTest::newRow("header only") << "header" << false;
-        QTest::newRow("not a picture") << "text" << false;
+        // A stretch lost from the middle leaves a sound header and end marker: only decoding tells.
+        QTest::addColumn<bool>("intestazioneSana");
+        QTest::newRow("whole") << "whole" << true << true;
+        QTest::newRow("extraneous bytes before a marker") << "extraneous" << true << true;
+        QTest::newRow("body cut at 60%") << "cut" << false << false;
+        QTest::newRow("cut just before the end marker") << "noend" << false << false;
+        QTest::newRow("a stretch cut from the middle, end marker kept") << "hole" << false << true;
+        QTest::newRow("progressive, cut") << "progressive cut" << false << false;
+        QTest::newRow("header only") << "header" << false << false;
+        QTest::newRow("not a picture") << "text" << false << false;
     }
     void corpo()
     {
         QFETCH(QString, caso);
         QFETCH(bool, leggibile);
+        QFETCH(bool, intestazioneSana);
         QTemporaryDir dir;
         const QByteArray intero = codifica(trama(QSize(320, 240), 7), 90, caso.startsWith(QLatin1String("progressive")));
         QByteArray dati = intero;
@@ -120,6 +124,8 @@ private slots:
             dati.insert(marcatore(intero, 0xDA), QByteArray("\0\0\0", 3));
         else if (caso.endsWith(QLatin1String("cut")))
             dati = intero.left(intero.size() * 6 / 10);
+        else if (caso == QLatin1String("hole"))
+            dati = intero.left(intero.size() * 4 / 10) + intero.mid(intero.size() * 7 / 10);
         else if (caso == QLatin1String("noend"))
             dati = intero.left(intero.size() - 2);
         else if (caso == QLatin1String("header"))
@@ -128,7 +134,7 @@ private slots:
             dati = "questo non e' un JPEG";
         const QString file = dir.filePath(QStringLiteral("p.jpg"));
         QVERIFY(scrivi(file, dati));
-        QCOMPARE(Immagini::naturale(file).has_value(), leggibile);
+        QCOMPARE(Immagini::naturale(file).has_value(), intestazioneSana);
         QCOMPARE(!Immagini::decodifica(file, QSize(113, 81)).immagine.isNull(), leggibile);
         QCOMPARE(!Immagini::miniatura(file, QSize(113, 81)).immagine.isNull(), leggibile);
     }
