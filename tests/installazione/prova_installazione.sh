@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, moves the installed tree elsewhere (no file may point
 # back to the build or to the first prefix) and checks what an installation must give.
-#   prova_installazione.sh BUILD_DIR ACCESS_FIXTURE APP_ID
+#   prova_installazione.sh BUILD_DIR ACCESS_FIXTURE APP_ID [SANITIZED: 0|1]
 set -u
-build=$1 fixture=$2 id=$3
+build=$1 fixture=$2 id=$3 sanitizzata=${4:-0}
 tmp=$(mktemp -d)
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
 falliti=0
@@ -16,8 +16,14 @@ cmake --install "$build" --prefix "$tmp/primo" --strip >/dev/null || { echo "FAL
 mv "$tmp/primo" "$tmp/p"
 p=$tmp/p
 
-controlla "nessun file installato nomina la cartella di build o il primo prefisso" \
-  bash -c '! grep -rlaF -e "$1" -e "$2" "$3"' _ "$(realpath "$build")" "$tmp/primo" "$p"
+# A sanitized build names every source it compiled, the generated ones in the build folder too, for
+# its reports: it is never installed for users, and only the first prefix is looked for there.
+if [ "$sanitizzata" = 1 ]; then
+  controlla "nessun file installato nomina il primo prefisso" bash -c '! grep -rlaF -e "$1" "$2"' _ "$tmp/primo" "$p"
+else
+  controlla "nessun file installato nomina la cartella di build o il primo prefisso" \
+    bash -c '! grep -rlaF -e "$1" -e "$2" "$3"' _ "$(realpath "$build")" "$tmp/primo" "$p"
+fi
 for f in bin/tesmi bin/tesmi-verifica bin/tesmi-demo libexec/tesmi/tesmi-mdb2sqlite \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/doc/tesmi/copyright \
          share/tesmi/demo/ArchivioTesmi.mdb; do
