@@ -20,6 +20,10 @@ mkdir -p "$corpus" "$trovati"
 # Fork mode goes on past an input that runs too long or too big: the library has such loops
 # (tests/dati/jet3/libmdb-catalogo-senza-fine.mdb), and the program's reader is stopped by its time
 # and memory limits there. A crash still ends the run.
+# A leak is found in the reader's code; the ones inside libmdb are listed in
+# fuzz/libmdb-perdite.supp, whose names only a full unwind of each allocation finds.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/fuzz/libmdb-perdite.supp"
 "$bersaglio" -fork=1 -ignore_timeouts=1 -ignore_ooms=1 -max_total_time="$secondi" -max_len=131072 \
   -rss_limit_mb=2048 -timeout=5 -close_fd_mask=3 -artifact_prefix="$trovati/" "$corpus" fuzz/seme tests/dati 2>&1 \
   | grep -E '^(#[0-9]+:? |INFO: (seed|fuzzing)|==[0-9]+==|SUMMARY)' | tail -n 12 || true
