@@ -21,6 +21,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -314,6 +318,67 @@ QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dime
     return dati;
 }
 
+// The archive's bytes in a buffer SQLite can take over.
+struct Immagine
+{
+    unsigned char *dati = nullptr;
+    qint64 usati = 0;
+    qint64 capienza = 0;
+
+    void riserva(qint64 n, const QString &mostrato)
+    {
+        usati = n;
+        // Room for the indexes: half the image again and a few megabytes. Pages never written to
+        // are never given memory by the system.
+        capienza = n + n / 2 + (qint64(8) << 20);
+        dati = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(capienza)));
+        if (!dati)
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente.").arg(mostrato));
+    }
+    unsigned char *cedi() { return std::exchange(dati, nullptr); }
+    ~Immagine() { sqlite3_free(dati); }
+};
+
+// Whether a table's text can be compared in Italian by declaring it so, with its rows left as they
+// are stored: an ordinary table whose every column is stored in its records (no rowid alias, no
+// generated column, no default a short record would take), whose only indexes are ones that can
+// be dropped (none behind a UNIQUE or PRIMARY KEY constraint).
+bool ridichiarabile(sqlite3 *db, const QString &tabella)
+{
+    auto righe = [&](const QString &pragma, const std::function<bool(sqlite3_stmt *)> &adatta) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA main.%1(%2)").arg(pragma, virgolette(tabella)).toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return false;
+        }
+        bool ok = true;
+        int passo;
+        while (ok && (passo = sqlite3_step(st)) == SQLITE_ROW)
+            ok = adatta(st);
+        ok = ok && passo == SQLITE_DONE;
+        sqlite3_finalize(st);
+        return ok;
+    };
+    const auto testo = [](sqlite3_stmt *st, int c) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+    };
+    int voci = 0;
+    return righe(QStringLiteral("table_list"),
+                 [&](sqlite3_stmt *st) {
+                     ++voci;   // type and "without rowid"
+                     return testo(st, 2) == QLatin1String("table") && sqlite3_column_int(st, 4) == 0;
+                 })
+        && voci == 1
+        && righe(QStringLiteral("table_xinfo"),
+                 [](sqlite3_stmt *st) {
+                     // hidden, default value, primary key
+                     return sqlite3_column_int(st, 6) == 0 && sqlite3_column_type(st, 4) == SQLITE_NULL
+                         && sqlite3_column_int(st, 5) == 0;
+                 })
+        && righe(QStringLiteral("index_list"), [&](sqlite3_stmt *st) { return testo(st, 3) == QLatin1String("c"); });
+}
+
 } // namespace
 
 QString Archivio::percorsoLeggibile(const QString &percorso)
@@ -407,76 +472,96 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(EIO)));
     const Formato formato = formatoDa(f.peek(64));
 
-    QByteArray immagine;
+    // The archive's image in a buffer SQLite takes over: the file is read straight into it, the
+    // Access reader's result copied once. Room is left past the image for the indexes built later
+    // (only the part written to costs memory), so they rarely move the whole image.
+    const qint64 dimensione = formato == Formato::SQLite ? qint64(st.st_size) : 0;
+    Immagine immagine;
     QString nomeFormato;
     switch (formato) {
-    case Formato::SQLite:
-        try {
-            immagine = f.readAll();
-        } catch (const std::bad_alloc &) {
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente.").arg(mostrato));
+    case Formato::SQLite: {
+        immagine.riserva(dimensione, mostrato);
+        qint64 letti = 0;
+        while (letti < dimensione) {
+            const qint64 r = f.read(reinterpret_cast<char *>(immagine.dati) + letti, dimensione - letti);
+            if (r <= 0)
+                break;
+            letti += r;
         }
         f.close();
-        if (immagine.size() != info.size())
+        if (letti != dimensione)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere per intero.").arg(mostrato));
         nomeFormato = QStringLiteral("SQLite");
+        // A file last written in WAL mode says so in its header, and SQLite would then look for a
+        // write-ahead log beside a database that only exists in memory: read it as an ordinary
+        // file. Only the copy in memory is changed.
+        if (dimensione >= 20)
+            immagine.dati[18] = immagine.dati[19] = 1;
         break;
+    }
     case Formato::Jet3:
     case Formato::Jet4:
-    case Formato::Ace:
+    case Formato::Ace: {
         f.close();
         nomeFormato = formato == Formato::Jet3 ? QStringLiteral("Access (Jet 3)")
             : formato == Formato::Jet4         ? QStringLiteral("Access (Jet 4)")
                                                : QStringLiteral("Access (ACE)");
-        immagine = leggiAccess(file, mostrato, info.size());
+        QByteArray convertito = leggiAccess(file, mostrato, info.size());
+        immagine.riserva(convertito.size(), mostrato);
+        std::memcpy(immagine.dati, convertito.constData(), size_t(convertito.size()));
         break;
+    }
     case Formato::Sconosciuto:
         throw ErroreArchivio(QStringLiteral("Il file «%1» non è un archivio leggibile: non è un database Access né un "
                                             "database SQLite.")
                                  .arg(mostrato));
     }
 
-    // A file last written in WAL mode says so in its header, and SQLite would then look for a
-    // write-ahead log beside a database that only exists in memory: read it as an ordinary file.
-    // Only the copy in memory is changed.
-    if (formato == Formato::SQLite && immagine.size() >= 20) {
-        immagine[18] = 1;
-        immagine[19] = 1;
-    }
-
     std::shared_ptr<Archivio> a(new Archivio);
     a->m_file = mostrato;
     a->m_formato = nomeFormato;
+    a->m_costruiti.assign(std::size(Indici), false);
     if (sqlite3_open_v2(":memory:", &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare in memoria.").arg(mostrato));
     if (!registraCollazioneItaliana(a->m_db))
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca l'ordinamento italiano (ICU).")
                                  .arg(mostrato));
     sqlite3 *db = a->m_db;
+    // Nothing the archive holds may attach another database (and so write a file), nor run the
+    // functions of its views and triggers with effects outside the query.
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Sorting for the indexes and the queries stays in memory: nothing goes to temporary files.
     eseguiSql(db, QStringLiteral("PRAGMA temp_store = MEMORY"), mostrato);
-    // An attached database must share the main one's text encoding: the copy takes the archive's.
-    if (formato == Formato::SQLite && immagine.size() >= 60) {
-        const int codifica = quint8(immagine.at(59));
-        if (codifica == 2)
-            eseguiSql(db, QStringLiteral("PRAGMA encoding = 'UTF-16le'"), mostrato);
-        else if (codifica == 3)
-            eseguiSql(db, QStringLiteral("PRAGMA encoding = 'UTF-16be'"), mostrato);
-    }
-    eseguiSql(db, QStringLiteral("ATTACH ':memory:' AS origine"), mostrato);
-    // Nothing the archive holds may attach another database (and so write a file).
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 1);
-    // Read-only image over the bytes already in memory: the file on disk is never opened by SQLite.
-    const int rc = sqlite3_deserialize(db, "origine", reinterpret_cast<unsigned char *>(immagine.data()),
-                                       immagine.size(), immagine.size(), SQLITE_DESERIALIZE_READONLY);
+    // The image is the database itself, in memory and private to this run: the file on disk is
+    // never opened by SQLite. SQLite frees the buffer, even when it refuses it.
+    const qint64 usati = immagine.usati, capienza = immagine.capienza;
+    const int rc = sqlite3_deserialize(db, "main", immagine.cedi(), usati, capienza,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (rc != SQLITE_OK)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
+    sqlite3_int64 limite = capienza * 2 + (qint64(256) << 20);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_LIMIT, &limite);
+    a->confrontaInItaliano();
+    eseguiSql(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
 
-    // Every table copied with its columns in table order, text compared with the Italian collation.
+    cache.insert(chiave, a);
+    return a;
+}
+
+// Every table's text compared with the Italian collation. A plain table is declared again with
+// each column's affinity and the collation, its rows untouched and its own indexes (ordered the
+// archive's way) dropped; any other table is copied into a temporary one of the same name, which
+// the queries find first. Either way the declared types are SQLite's affinity keywords, never the
+// archive's own text, which could make further statements.
+void Archivio::confrontaInItaliano()
+{
+    const QString &mostrato = m_file;
+    sqlite3 *db = m_db;
     const QStringList tabelle = [&] {
         sqlite3_stmt *st = nullptr;
         QStringList r;
-        if (sqlite3_prepare_v2(db, "SELECT name FROM origine.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+        if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
                                -1, &st, nullptr) != SQLITE_OK)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
         int passo;
@@ -488,37 +573,103 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
         return r;
     }();
+
     eseguiSql(db, QStringLiteral("BEGIN"), mostrato);
+    QList<QPair<QString, QString>> dichiarazioni;   // table, its new declaration
     for (const QString &t : tabelle) {
-        const QList<Colonna> colonne = colonneDi(db, QStringLiteral("origine"), t);
+        const QList<Colonna> colonne = colonneDi(db, QStringLiteral("main"), t);
         if (colonne.isEmpty())
             continue;
         QStringList definizioni, nomi;
         for (const Colonna &c : colonne) {
-            // A generated column's declared type carries its GENERATED clause: its affinity alone is kept,
-            // and the copy holds its values as ordinary ones.
+            // A generated column's declared type carries its GENERATED clause: its affinity alone is
+            // kept, and the copy holds its values as ordinary ones.
             const QString tipo = c.generata ? c.tipo.section(QStringLiteral(" GENERATED"), 0, 0, QString::SectionCaseInsensitiveSeps)
                                             : c.tipo;
             definizioni << virgolette(c.nome) + QLatin1Char(' ') + affinita(tipo) + QStringLiteral(" COLLATE ")
                     + QLatin1String(NomeCollazione);
             nomi << virgolette(c.nome);
         }
-        eseguiSql(db, QStringLiteral("CREATE TABLE main.%1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
-               mostrato);
+        const QString definizione = QStringLiteral("CREATE TABLE %1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", ")));
+        if (ridichiarabile(db, t)) {
+            QStringList indici;
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, QStringLiteral("PRAGMA main.index_list(%1)").arg(virgolette(t)).toUtf8().constData(), -1, &st,
+                                   nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    indici << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+            sqlite3_finalize(st);
+            for (const QString &i : indici)
+                eseguiSql(db, QStringLiteral("DROP INDEX main.%1").arg(virgolette(i)), mostrato);
+            dichiarazioni.append({t, definizione});
+            continue;
+        }
+        m_schema.insert(t.toLower(), QStringLiteral("temp"));
+        eseguiSql(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
+                  mostrato);
         try {
-            eseguiSql(db, QStringLiteral("INSERT INTO main.%1 SELECT %2 FROM origine.%1").arg(virgolette(t), nomi.join(QLatin1Char(','))),
+            eseguiSql(db, QStringLiteral("INSERT INTO temp.%1 SELECT %2 FROM main.%1").arg(virgolette(t), nomi.join(QLatin1Char(','))),
                       mostrato);
         } catch (const ErroreArchivio &) {
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
                                      .arg(mostrato, t, errore(db)));
         }
     }
-    int n = 0;
-    for (const Indice &i : Indici) {
-        ++n;
-        const QString tabella = QString::fromLatin1(i.tabella);
-        const QList<Colonna> colonne = colonneDi(db, QStringLiteral("main"), tabella);
+    if (!dichiarazioni.isEmpty()) {
+        // The declaration changes only how text is compared: the records keep their layout, and
+        // the schema's new version makes SQLite read the declarations again.
+        sqlite3_stmt *st = nullptr;
+        int versione = 0;
+        if (sqlite3_prepare_v2(db, "PRAGMA main.schema_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            versione = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        eseguiSql(db, QStringLiteral("PRAGMA writable_schema = ON"), mostrato);
+        for (const auto &[t, definizione] : dichiarazioni) {
+            st = nullptr;
+            const bool ok = sqlite3_prepare_v2(db, "UPDATE main.sqlite_master SET sql = ?1 WHERE type = 'table' AND name = ?2", -1, &st,
+                                               nullptr) == SQLITE_OK;
+            const QByteArray d = definizione.toUtf8(), n = t.toUtf8();
+            sqlite3_bind_text(st, 1, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            const int rc = ok ? sqlite3_step(st) : SQLITE_ERROR;
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, motivoSqlite(rc)));
+        }
+        eseguiSql(db, QStringLiteral("PRAGMA main.schema_version = %1").arg(versione + 1), mostrato);
+        eseguiSql(db, QStringLiteral("PRAGMA writable_schema = OFF"), mostrato);
+    }
+    eseguiSql(db, QStringLiteral("COMMIT"), mostrato);
+    // From here on the schema cannot be edited by any statement.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+// An index is built the first time a query filters or orders by its first column: opening reads
+// the archive and no more, and the indexes a run never needs are never built. Building one reads
+// every row of its table, so a damaged table is reported here as at a copy.
+void Archivio::preparaIndici(const QString &sql) const
+{
+    static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression filtro(QStringLiteral("\\bWhere\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ordine(QStringLiteral("\\bOrder\\s+by\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
+    const QString tabella = daTabella.match(sql).captured(1);
+    if (tabella.isEmpty())
+        return;
+    QStringList primeColonne;
+    for (const QRegularExpression *e : {&filtro, &ordine})
+        if (const auto m = e->match(sql); m.hasMatch())
+            primeColonne << m.captured(1);
+    QMutexLocker l(&m_mutexIndici);
+    for (size_t n = 0; n < std::size(Indici); ++n) {
+        const Indice &i = Indici[n];
+        if (m_costruiti[n] || tabella.compare(QLatin1String(i.tabella), Qt::CaseInsensitive) != 0)
+            continue;
         const QStringList volute = QString::fromLatin1(i.colonne).split(QLatin1Char(','));
+        if (!primeColonne.contains(volute.first(), Qt::CaseInsensitive))
+            continue;
+        m_costruiti[n] = true;
+        const QString schema = m_schema.value(tabella.toLower(), QStringLiteral("main"));
+        const QList<Colonna> colonne = colonneDi(m_db, schema, QString::fromLatin1(i.tabella));
         bool tutte = !colonne.isEmpty();
         for (const QString &v : volute) {
             bool c = false;
@@ -527,16 +678,22 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
             tutte = tutte && c;
         }
         // A missing table or column is reported by the query that needs it, naming it.
-        if (tutte)
-            eseguiSql(db, QStringLiteral("CREATE INDEX main.indice_%1 ON %2 (%3)").arg(n).arg(virgolette(tabella), i.colonne),
-                   mostrato);
+        if (!tutte)
+            continue;
+        eseguiSql(m_db, QStringLiteral("PRAGMA query_only = 0"), m_file);
+        const int rc = sqlite3_exec(m_db,
+                                    QStringLiteral("CREATE INDEX %1.indice_%2 ON %3 (%4)")
+                                        .arg(schema)
+                                        .arg(n + 1)
+                                        .arg(virgolette(QString::fromLatin1(i.tabella)), QString::fromLatin1(i.colonne))
+                                        .toUtf8()
+                                        .constData(),
+                                    nullptr, nullptr, nullptr);
+        eseguiSql(m_db, QStringLiteral("PRAGMA query_only = 1"), m_file);
+        if (rc != SQLITE_OK)
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
+                                     .arg(m_file, QString::fromLatin1(i.tabella), motivoSqlite(rc)));
     }
-    eseguiSql(db, QStringLiteral("COMMIT"), mostrato);
-    eseguiSql(db, QStringLiteral("DETACH origine"), mostrato);
-    eseguiSql(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
-
-    cache.insert(chiave, a);
-    return a;
 }
 
 Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &valore) const
@@ -544,6 +701,7 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString tabella = daTabella.match(sql).captured(1);
+    preparaIndici(sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray testo = sql.toUtf8();
     auto fallito = [&](const QString &motivo) {

@@ -2,8 +2,11 @@
 
 #include "recordset.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
 #include <memory>
+#include <vector>
 #include <optional>
 
 struct sqlite3;
@@ -39,7 +42,7 @@ public:
     static QString percorsoLeggibile(const QString &percorso);
 
     // The prepared copy itself, for the end-to-end benchmark: it steps the windows' statements on
-    // the very copy they ran on (same collation, same indexes) to measure their floor.
+    // the very copy they ran on (same collation, the indexes built so far) to measure their floor.
     sqlite3 *db() const { return m_db; }
 
     ~Archivio();
@@ -48,7 +51,14 @@ public:
 
 private:
     Archivio() = default;
+    void confrontaInItaliano();
+    void preparaIndici(const QString &sql) const;
+
     sqlite3 *m_db = nullptr;
+    // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
+    QHash<QString, QString> m_schema;
+    mutable QMutex m_mutexIndici;
+    mutable std::vector<bool> m_costruiti;   // one per index the queries may want
     QString m_formato;
     QString m_file;
 };

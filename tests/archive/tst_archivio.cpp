@@ -93,6 +93,62 @@ private slots:
                                              QStringLiteral("Écotipo"), QStringLiteral("foglia d'acqua")}));
     }
 
+    // However the archive declared a table, its text compares in Italian and its values read as
+    // stored: a plain table is declared again over its own rows (its own indexes, ordered another
+    // way, dropped), any other kind copied.
+    void dichiarazioniDellArchivio_data()
+    {
+        QTest::addColumn<QString>("da");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("dopo");   // run after the rows are written
+        const QString fine = QStringLiteral("Mivol TEXT, IDSpecie INTEGER);");
+        QTest::newRow("colonne semplici") << fine << fine << QString();
+        QTest::newRow("con un indice suo, in ordine binario")
+            << fine << fine + "CREATE INDEX suo ON Tesmi_Specie (Specie);" << QString();
+        QTest::newRow("collazione dichiarata") << " Specie TEXT," << " Specie TEXT COLLATE BINARY," << QString();
+        QTest::newRow("chiave intera, alias della riga") << fine << "Mivol TEXT, IDSpecie INTEGER PRIMARY KEY);" << QString();
+        QTest::newRow("vincolo UNIQUE") << " Specie TEXT," << " Specie TEXT UNIQUE," << QString();
+        QTest::newRow("senza rowid") << fine << "Mivol TEXT, IDSpecie INTEGER PRIMARY KEY) WITHOUT ROWID;" << QString();
+        QTest::newRow("colonna aggiunta con un valore predefinito")
+            << fine << fine << "ALTER TABLE Tesmi_Specie ADD COLUMN Nota TEXT DEFAULT 'nessuna'";
+    }
+    void dichiarazioniDellArchivio()
+    {
+        QFETCH(QString, da);
+        QFETCH(QString, a);
+        QFETCH(QString, dopo);
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QString schema = schemaArchivio();
+        QVERIFY(schema.contains(da));
+        schema.replace(da, a);
+        // Two species names in capitals: an order or a search by the archive's own byte order differs.
+        QVERIFY(scriviArchivioSQLite(file, schema + QString::fromUtf8(Dati)
+                                               + ";UPDATE Tesmi_Specie SET Specie = upper(Specie) WHERE Specie IN ('bella', 'x');"
+                                               + dopo));
+        const QByteArray prima = impronta(file);
+        auto archivio = Archivio::apri(file);
+        QCOMPARE(colonna(archivio->esegui(QString::fromUtf8(Query::ListaPerGenere)), 0),
+                 (QStringList{QStringLiteral("<Null>"), QStringLiteral("Crataegus canina"), QStringLiteral("crataegus caninax"),
+                              QStringLiteral("Érica bella"), QStringLiteral("Erica carnea"), QStringLiteral("Genere dell'isola"),
+                              QStringLiteral("zeta alba")}));
+        QCOMPARE(colonna(archivio->esegui(Query::ListaPerGenereGenere.testo(), QStringLiteral("CRATAEGUS")), 0),
+                 (QStringList{QStringLiteral("Crataegus canina"), QStringLiteral("crataegus caninax")}));
+        // A column the program builds no index for: only the archive's own could serve it.
+        QCOMPARE(colonna(archivio->esegui(QStringLiteral("SELECT Specie FROM Tesmi_Specie ORDER BY Specie")), 0),
+                 (QStringList{"alba", "BELLA", "canina", "caninax", "carnea", "n", "X"}));
+        QCOMPARE(colonna(archivio->esegui(QStringLiteral("SELECT ListaGeneri FROM Tesmi_Specie WHERE Specie = ?"),
+                                          QStringLiteral("Bella")), 0),
+                 QStringList{QStringLiteral("Érica bella")});
+        const Recordset specie = archivio->esegui(Query::SpeciePerListaGeneri.testo(), QStringLiteral("ZETA ALBA"));
+        QCOMPARE(specie.RecordCount(), 1);
+        QCOMPARE(specie.valore(0, specie.colonne().indexOf("IDSpecie")).toInt(), 7);
+        QCOMPARE(specie.valore(0, specie.colonne().indexOf("Autore")).toString(), QStringLiteral("L."));
+        if (!dopo.isEmpty())
+            QCOMPARE(specie.valore(0, specie.colonne().indexOf("Nota")).toString(), QStringLiteral("nessuna"));
+        QCOMPARE(impronta(file), prima);
+    }
+
     void uguaglianzaSenzaMaiuscole_data()
     {
         QTest::addColumn<QString>("valore");
