@@ -4,6 +4,7 @@
 #include "tesmi1.h"
 
 #include "numero_miniatura.h"
+#include "riga_pagina.h"
 
 #include "controls/etichetta.h"
 #include "controls/griglia.h"
@@ -81,7 +82,8 @@ void Tesmi1::RiempiPaginaFoto()
     if (!mostrata)
         FinePagina = 0;
     const int primo = mostrata ? InizioPagina + 1 : 0;
-    LabelTotFoto->setCaption(QStringLiteral("Foto %1,%2 di %3").arg(primo).arg(FinePagina).arg(std::max(fotografie, 0)));
+    RigaPagina::imposta(LabelTotFoto, LabelNomeFoto,
+                        QStringLiteral("Foto %1,%2 di %3").arg(primo).arg(FinePagina).arg(std::max(fotografie, 0)));
 }
 
 void Tesmi1::Avanti_Click()

@@ -12,6 +12,7 @@
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
 #include "atlas/numero_miniatura.h"
+#include "atlas/riga_pagina.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -36,6 +37,8 @@ private slots:
     void senzaRiserva();
     void numeriLeggibili_data();
     void numeriLeggibili();
+    void rigaPaginaLeggibile_data();
+    void rigaPaginaLeggibile();
     void numeriATreCifre();
 
 private:
@@ -202,6 +205,42 @@ void TestAtlantePagine::numeriLeggibili()
     NumeroMiniatura::imposta(l, 7);
     QCOMPARE(Twips::width(l), NumeroMiniatura::LarghezzaProgetto);
     QVERIFY(!l->autoFillBackground());
+}
+
+// The page line holds its figures whole up to 32,767 photographs: it widens to the left, keeping its
+// right edge over the arrows, and the name line beside it ends before it; short figures again give
+// the layout back.
+void TestAtlantePagine::rigaPaginaLeggibile_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("allargata");
+    QTest::newRow("una pagina breve") << "Foto 1,18 di 110" << false;
+    QTest::newRow("cinque cifre") << "Foto 10009,10026 di 17245" << true;
+    QTest::newRow("il massimo") << "Foto 32743,32760 di 32767" << true;
+}
+
+void TestAtlantePagine::rigaPaginaLeggibile()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, allargata);
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    QVERIFY(b.scrivi());
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    Etichetta *riga = presente<Etichetta>(f, "LabelTotFoto");
+    Etichetta *nome = presente<Etichetta>(f, "LabelNomeFoto");
+    RigaPagina::imposta(riga, nome, testo);
+    QCOMPARE(riga->Caption(), testo);
+    QVERIFY2(QFontMetrics(riga->font()).horizontalAdvance(testo) <= riga->contentsRect().width(),
+             qPrintable(QStringLiteral("%1 px in %2").arg(QFontMetrics(riga->font()).horizontalAdvance(testo)).arg(riga->contentsRect().width())));
+    QCOMPARE(Twips::left(riga) + Twips::width(riga), 4200.0 + 1695);
+    QCOMPARE(Twips::width(riga) > 1695, allargata);
+    QVERIFY(nome->geometry().right() < riga->geometry().left());
+    RigaPagina::imposta(riga, nome, QStringLiteral("Foto 1,18 di 110"));
+    QCOMPARE(Twips::left(riga), 4200.0);
+    QCOMPARE(Twips::width(riga), 1695.0);
+    QCOMPARE(Twips::width(nome), 3735.0);
 }
 
 // Through the window: 111 photographs, page 7 reached with Page Down, three-digit numbers whole.
