@@ -156,12 +156,24 @@ private slots:
     // The whole Windows-1252 repertoire of an Access 97 file ("€", "™", "Œ", curly quotes, control
     // characters, line breaks) as the same UTF-8 another reader gives, row by row; a Null stays
     // Null and a text, empty or not, stays a text.
+    // The file names its own code page: a variable of the user's environment that would impose
+    // another one on libmdb changes nothing.
+    void testiJet3_data()
+    {
+        QTest::addColumn<QByteArray>("codificaImposta");
+        QTest::newRow("ambiente pulito") << QByteArray();
+        QTest::newRow("MDB_JET3_CHARSET nell'ambiente") << QByteArray("CP1251");
+    }
     void testiJet3()
     {
+        QFETCH(QByteArray, codificaImposta);
         const QJsonObject attese = json(QStringLiteral(TESMI_TEST_DATI "/jet3/testIndexCodesV1997.testi.json"));
         QCOMPARE(attese.size(), 29);
         QTemporaryDir d;
+        if (!codificaImposta.isEmpty())
+            qputenv("MDB_JET3_CHARSET", codificaImposta);
         const auto a = tutteLeTabelle(Jet3Codici, d);
+        qunsetenv("MDB_JET3_CHARSET");
         int nulli = 0;
         for (auto it = attese.begin(); it != attese.end(); ++it) {
             const QJsonObject t = it.value().toObject();

@@ -109,8 +109,10 @@ int main(int argc, char **argv)
             return RigaComando::ErroreUso;
         }
     }
-    // UTF-8 whatever the caller's environment says.
+    // UTF-8 whatever the caller's environment says, and an Access 97 file's texts in the code page
+    // the file itself names, not one a variable of the user's environment would impose on it.
     setenv("MDBICONV", "UTF-8", 1);
+    unsetenv("MDB_JET3_CHARSET");
     if (memoria > 0)
         sqlite3_hard_heap_limit64(memoria);
 
