@@ -521,7 +521,10 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     a->m_file = mostrato;
     a->m_formato = nomeFormato;
     a->m_costruiti.assign(std::size(Indici), false);
-    if (sqlite3_open_v2(":memory:", &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    // No locking inside SQLite: every value read would take the connection's mutex twice, a sixth of
+    // the time of a large query. The archive uses its connection under its own lock instead.
+    if (sqlite3_open_v2(":memory:", &a->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare in memoria.").arg(mostrato));
     if (!registraCollazioneItaliana(a->m_db))
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca l'ordinamento italiano (ICU).")
@@ -659,7 +662,7 @@ void Archivio::preparaIndici(const QString &sql) const
     for (const QRegularExpression *e : {&filtro, &ordine})
         if (const auto m = e->match(sql); m.hasMatch())
             primeColonne << m.captured(1);
-    QMutexLocker l(&m_mutexIndici);
+    QMutexLocker l(&m_mutex);
     for (size_t n = 0; n < std::size(Indici); ++n) {
         const Indice &i = Indici[n];
         if (m_costruiti[n] || tabella.compare(QLatin1String(i.tabella), Qt::CaseInsensitive) != 0)
@@ -701,6 +704,16 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString tabella = daTabella.match(sql).captured(1);
+    QMutexLocker connessione(&m_mutexConnessione);
+    // The archive never changes: a query asked again while another view still holds its rows gets
+    // those rows (the atlas asks for every photograph twice as it opens).
+    const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;
+    {
+        QMutexLocker l(&m_mutex);
+        if (const auto it = m_condivise.constFind(chiave); it != m_condivise.constEnd())
+            if (auto righe = it->second.lock())
+                return Recordset(it->first, std::move(righe));
+    }
     preparaIndici(sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray testo = sql.toUtf8();
@@ -763,5 +776,9 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     }
     sqlite3_finalize(st);
     righe.chiudiRighe();
+    QMutexLocker l(&m_mutex);
+    for (auto it = m_condivise.begin(); it != m_condivise.end();)
+        it = it->second.expired() ? m_condivise.erase(it) : std::next(it);
+    m_condivise.insert(chiave, {righe.colonne(), righe.righe()});
     return righe;
 }

@@ -57,8 +57,11 @@ private:
     sqlite3 *m_db = nullptr;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
     QHash<QString, QString> m_schema;
-    mutable QMutex m_mutexIndici;
+    mutable QMutex m_mutex;
+    mutable QMutex m_mutexConnessione;   // one query at a time on the connection
     mutable std::vector<bool> m_costruiti;   // one per index the queries may want
+    // The rows of the queries answered so far that some view still holds, by query and value.
+    mutable QHash<QString, std::pair<QStringList, std::weak_ptr<const Recordset::Righe>>> m_condivise;
     QString m_formato;
     QString m_file;
 };

@@ -2,10 +2,26 @@
 
 #include "errore_archivio.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 Recordset::Recordset(QStringList colonne) : m_colonne(std::move(colonne)) {}
+
+Recordset::Recordset(QStringList colonne, std::shared_ptr<const Righe> righe)
+    : m_colonne(std::move(colonne)), m_righe(std::move(righe))
+{
+    m_numeroRighe = m_colonne.isEmpty() ? 0 : int(m_righe->celle.size() / size_t(m_colonne.size()));
+}
+
+// Rows are only ever added to a snapshot being filled, which shares them with no other: the rows
+// a snapshot shares are complete.
+Recordset::Righe &Recordset::daRiempire()
+{
+    if (m_righe.use_count() > 1)
+        m_righe = std::make_shared<Righe>(*m_righe);
+    return const_cast<Righe &>(*m_righe);
+}
 
 Recordset::Recordset(QStringList colonne, const std::vector<std::vector<QVariant>> &righe)
     : m_colonne(std::move(colonne))
@@ -47,21 +63,33 @@ void Recordset::aggiungiReale(double v)
 {
     qint64 bit;
     std::memcpy(&bit, &v, sizeof bit);
-    m_celle.push_back({bit, 0, Reale});
+    daRiempire().celle.push_back({bit, 0, Reale});
 }
 
 void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
 {
-    m_celle.push_back({qint64(m_byte.size()), quint32(byte), tipo});
-    if (byte > 0)
-        m_byte.append(dati, byte);
+    constexpr size_t Blocco = size_t(1) << 20;
+    Righe &r = daRiempire();
+    if (byte <= 0) {
+        r.celle.push_back({0, 0, tipo});
+        return;
+    }
+    if (r.blocchi.empty() || r.blocchi.back().size() + size_t(byte) > r.blocchi.back().capacity()) {
+        std::string b;
+        b.reserve(std::max(Blocco, size_t(byte)));
+        r.blocchi.push_back(std::move(b));
+    }
+    std::string &b = r.blocchi.back();
+    r.celle.push_back({qint64((quint64(r.blocchi.size() - 1) << 32) | quint64(b.size())), quint32(byte), tipo});
+    b.append(dati, size_t(byte));
 }
 
 void Recordset::chiudiRighe()
 {
-    m_numeroRighe = m_colonne.isEmpty() ? 0 : int(m_celle.size() / size_t(m_colonne.size()));
-    m_celle.shrink_to_fit();
-    m_byte.squeeze();
+    Righe &r = daRiempire();
+    m_numeroRighe = m_colonne.isEmpty() ? 0 : int(r.celle.size() / size_t(m_colonne.size()));
+    // No shrinking: the unused capacity of a large vector was never touched and costs no memory, while
+    // shrinking would copy every cell once more.
 }
 
 QVariant Recordset::valore(int riga, int colonna) const
@@ -77,9 +105,9 @@ QVariant Recordset::valore(int riga, int colonna) const
     }
     case Testo:
         // Never a null QString: the empty text is a value, unlike Null.
-        return c.byte > 0 ? QString::fromUtf8(m_byte.constData() + c.valore, qsizetype(c.byte)) : QString(QLatin1String(""));
+        return c.byte > 0 ? QString::fromUtf8(byteDi(c), qsizetype(c.byte)) : QString(QLatin1String(""));
     case Blob:
-        return QByteArray(m_byte.constData() + c.valore, qsizetype(c.byte));
+        return QByteArray(byteDi(c), qsizetype(c.byte));
     case Nulla:
         break;
     }
@@ -90,7 +118,7 @@ QString Recordset::testoCella(int riga, int colonna) const
 {
     const Cella &c = cella(riga, colonna);
     if (c.tipo == Testo && c.byte > 0)
-        return QString::fromUtf8(m_byte.constData() + c.valore, qsizetype(c.byte));
+        return QString::fromUtf8(byteDi(c), qsizetype(c.byte));
     return testo(valore(riga, colonna));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
+#include <string>
 #include <vector>
 
 // A snapshot of a query's rows (client-side, static): the record count is exact and moving is free.
@@ -17,8 +20,8 @@ public:
     Recordset(QStringList colonne, const std::vector<std::vector<QVariant>> &righe);
     // An empty snapshot to be filled cell by cell, row after row, by the archive engine.
     explicit Recordset(QStringList colonne);
-    void aggiungiNull() { m_celle.push_back({0, 0, Nulla}); }
-    void aggiungiIntero(qint64 v) { m_celle.push_back({v, 0, Intero}); }
+    void aggiungiNull() { daRiempire().celle.push_back({0, 0, Nulla}); }
+    void aggiungiIntero(qint64 v) { daRiempire().celle.push_back({v, 0, Intero}); }
     void aggiungiReale(double v);
     void aggiungiTesto(const char *utf8, int byte) { aggiungiDati(utf8, byte, Testo); }
     void aggiungiBlob(const char *dati, int byte) { aggiungiDati(dati, byte, Blob); }
@@ -41,26 +44,41 @@ public:
     QVariant campo(const QString &nome) const;
     bool haColonna(const QString &nome) const;
 
+    // The rows, once complete, may be shared by several snapshots of the same query: each keeps its
+    // own current row. The archive hands two views that ask the same query the same rows.
+    struct Righe;
+    std::weak_ptr<const Righe> righe() const { return m_righe; }
+    Recordset(QStringList colonne, std::shared_ptr<const Righe> righe);
+
     // Any cell by position, for the grids and lists bound to a data view.
     QVariant valore(int riga, int colonna) const;
     // The cell's text as testo() gives it, without a QVariant in between.
     QString testoCella(int riga, int colonna) const;
 
-private:
     enum Tipo : quint8 { Nulla, Intero, Reale, Testo, Blob };
     struct Cella
     {
-        qint64 valore;        // the integer, the double's bits, or the offset in m_byte
+        qint64 valore;        // the integer, the double's bits, or where the bytes lie (block << 32 | offset)
         quint32 byte;         // length of a text or blob
         Tipo tipo;
     };
+    struct Righe
+    {
+        std::vector<Cella> celle;
+        // Texts and blobs, one after the other in blocks of a megabyte (a longer one has a block of its
+        // own): a block once filled is never moved, as one growing buffer would be again and again.
+        std::vector<std::string> blocchi;
+    };
+
+private:
     void aggiungiDati(const char *dati, int byte, Tipo tipo);
-    const Cella &cella(int riga, int colonna) const { return m_celle[size_t(riga) * size_t(m_colonne.size()) + size_t(colonna)]; }
+    Righe &daRiempire();
+    const char *byteDi(const Cella &c) const { return m_righe->blocchi[size_t(c.valore >> 32)].data() + (c.valore & 0xffffffff); }
+    const Cella &cella(int riga, int colonna) const { return m_righe->celle[size_t(riga) * size_t(m_colonne.size()) + size_t(colonna)]; }
     int indiceColonna(const QString &nome) const;
 
     QStringList m_colonne;
-    std::vector<Cella> m_celle;
-    QByteArray m_byte;
+    std::shared_ptr<const Righe> m_righe = std::make_shared<Righe>();   // never made const: filled in place
     int m_numeroRighe = 0;
     int m_pos = 0;
 };

@@ -81,10 +81,11 @@ int traccia(unsigned tipo, void *, void *p, void *)
     if (tipo == SQLITE_TRACE_STMT) {
         auto *st = static_cast<sqlite3_stmt *>(p);
         char *testo = sqlite3_expanded_sql(st);
-        if (testo) {
+        // The windows' queries only: the indexes the archive builds on a query's first use are
+        // the program's own work, which the floor (on the prepared copy) does not repeat.
+        if (testo && qstrnicmp(testo, "SELECT", 6) == 0)
             istruzioni.emplace_back(testo);
-            sqlite3_free(testo);
-        }
+        sqlite3_free(testo);
     }
     return 0;
 }
@@ -540,6 +541,8 @@ int main(int argc, char **argv)
     qInstallMessageHandler(messaggi);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The build's own reader: the benchmark does not lie beside it as the program does.
+    Archivio::impostaLettoreAccess(QStringLiteral(TESMI_MDB2SQLITE_BENCH));
     QStringList arg = app.arguments().mid(1);
     if (const qsizetype i = arg.indexOf(QStringLiteral("--ripetizioni")); i >= 0 && i + 1 < arg.size()) {
         ripetizioni = std::max(9, arg.at(i + 1).toInt());

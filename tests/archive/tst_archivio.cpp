@@ -258,6 +258,27 @@ private slots:
         QCOMPARE(a.get(), b.get());
     }
 
+    // Two views asking the same query share its rows, each with its own current row; another value
+    // is another query; rows no view holds any more are read again.
+    void stessaRicercaStesseRighe()
+    {
+        auto a = apri();
+        Recordset primo = a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div"));
+        Recordset secondo = a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div"));
+        QVERIFY(primo.righe().lock() == secondo.righe().lock());
+        secondo.MoveLast();
+        QCOMPARE(primo.posizione(), 0);
+        QCOMPARE(secondo.campo("NomeFoto").toString(), QStringLiteral("z1.jpg"));
+        const Recordset altro = a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Altra"));
+        QVERIFY(altro.righe().lock() != primo.righe().lock());
+        QCOMPARE(altro.RecordCount(), 1);
+        const auto vecchie = primo.righe();
+        primo = Recordset();
+        secondo = Recordset();
+        QVERIFY(vecchie.expired());
+        QCOMPARE(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div")).RecordCount(), 3);
+    }
+
     void nessunaScansioneCompleta()
     {
         // Each filtered query reads its own rows through an index: no table is scanned whole (a sort,
