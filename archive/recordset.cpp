@@ -63,7 +63,7 @@ void Recordset::aggiungiReale(double v)
 {
     qint64 bit;
     std::memcpy(&bit, &v, sizeof bit);
-    daRiempire().celle.push_back({bit, 0, Reale});
+    daRiempire().celle.push_back(Cella::di(bit, 0, Reale));
 }
 
 void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
@@ -71,16 +71,18 @@ void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
     constexpr size_t Blocco = size_t(1) << 20;
     Righe &r = daRiempire();
     if (byte <= 0) {
-        r.celle.push_back({0, 0, tipo});
+        r.celle.push_back(Cella::di(0, 0, tipo));
         return;
     }
+    if (quint32(byte) >= (quint32(1) << 29))
+        throw ErroreArchivio(QStringLiteral("Un valore dell'archivio è troppo grande per essere letto (oltre 512 MB)."));
     if (r.blocchi.empty() || r.blocchi.back().size() + size_t(byte) > r.blocchi.back().capacity()) {
         std::string b;
         b.reserve(std::max(Blocco, size_t(byte)));
         r.blocchi.push_back(std::move(b));
     }
     std::string &b = r.blocchi.back();
-    r.celle.push_back({qint64((quint64(r.blocchi.size() - 1) << 32) | quint64(b.size())), quint32(byte), tipo});
+    r.celle.push_back(Cella::di(qint64((quint64(r.blocchi.size() - 1) << 32) | quint64(b.size())), quint32(byte), tipo));
     b.append(dati, size_t(byte));
 }
 
@@ -95,19 +97,20 @@ void Recordset::chiudiRighe()
 QVariant Recordset::valore(int riga, int colonna) const
 {
     const Cella &c = cella(riga, colonna);
-    switch (c.tipo) {
+    switch (c.tipo()) {
     case Intero:
-        return c.valore >= INT_MIN && c.valore <= INT_MAX ? QVariant(int(c.valore)) : QVariant(qlonglong(c.valore));
+        return c.valore() >= INT_MIN && c.valore() <= INT_MAX ? QVariant(int(c.valore())) : QVariant(qlonglong(c.valore()));
     case Reale: {
         double d;
-        std::memcpy(&d, &c.valore, sizeof d);
+        const qint64 bit = c.valore();
+        std::memcpy(&d, &bit, sizeof d);
         return d;
     }
     case Testo:
         // Never a null QString: the empty text is a value, unlike Null.
-        return c.byte > 0 ? QString::fromUtf8(byteDi(c), qsizetype(c.byte)) : QString(QLatin1String(""));
+        return c.byte() > 0 ? QString::fromUtf8(byteDi(c), qsizetype(c.byte())) : QString(QLatin1String(""));
     case Blob:
-        return QByteArray(byteDi(c), qsizetype(c.byte));
+        return QByteArray(byteDi(c), qsizetype(c.byte()));
     case Nulla:
         break;
     }
@@ -117,8 +120,8 @@ QVariant Recordset::valore(int riga, int colonna) const
 QString Recordset::testoCella(int riga, int colonna) const
 {
     const Cella &c = cella(riga, colonna);
-    if (c.tipo == Testo && c.byte > 0)
-        return QString::fromUtf8(byteDi(c), qsizetype(c.byte));
+    if (c.tipo() == Testo && c.byte() > 0)
+        return QString::fromUtf8(byteDi(c), qsizetype(c.byte()));
     return testo(valore(riga, colonna));
 }
 

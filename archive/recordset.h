@@ -20,8 +20,8 @@ public:
     Recordset(QStringList colonne, const std::vector<std::vector<QVariant>> &righe);
     // An empty snapshot to be filled cell by cell, row after row, by the archive engine.
     explicit Recordset(QStringList colonne);
-    void aggiungiNull() { daRiempire().celle.push_back({0, 0, Nulla}); }
-    void aggiungiIntero(qint64 v) { daRiempire().celle.push_back({v, 0, Intero}); }
+    void aggiungiNull() { daRiempire().celle.push_back(Cella::di(0, 0, Nulla)); }
+    void aggiungiIntero(qint64 v) { daRiempire().celle.push_back(Cella::di(v, 0, Intero)); }
     void aggiungiReale(double v);
     void aggiungiTesto(const char *utf8, int byte) { aggiungiDati(utf8, byte, Testo); }
     void aggiungiBlob(const char *dati, int byte) { aggiungiDati(dati, byte, Blob); }
@@ -56,11 +56,16 @@ public:
     QString testoCella(int riga, int colonna) const;
 
     enum Tipo : quint8 { Nulla, Intero, Reale, Testo, Blob };
+    // Twelve bytes, not the sixteen a plain struct would take: a large snapshot holds hundreds of
+    // thousands of cells.
     struct Cella
     {
-        qint64 valore;        // the integer, the double's bits, or where the bytes lie (block << 32 | offset)
-        quint32 byte;         // length of a text or blob
-        Tipo tipo;
+        quint32 basso, alto;   // the integer, the double's bits, or where the bytes lie (block << 32 | offset)
+        quint32 byteETipo;     // length of a text or blob (up to 2^29 - 1) and the kind (3 bits)
+        qint64 valore() const { return qint64(quint64(alto) << 32 | basso); }
+        quint32 byte() const { return byteETipo >> 3; }
+        Tipo tipo() const { return Tipo(byteETipo & 7); }
+        static Cella di(qint64 v, quint32 byte, Tipo t) { return {quint32(quint64(v)), quint32(quint64(v) >> 32), byte << 3 | t}; }
     };
     struct Righe
     {
@@ -73,7 +78,7 @@ public:
 private:
     void aggiungiDati(const char *dati, int byte, Tipo tipo);
     Righe &daRiempire();
-    const char *byteDi(const Cella &c) const { return m_righe->blocchi[size_t(c.valore >> 32)].data() + (c.valore & 0xffffffff); }
+    const char *byteDi(const Cella &c) const { return m_righe->blocchi[size_t(c.alto)].data() + c.basso; }
     const Cella &cella(int riga, int colonna) const { return m_righe->celle[size_t(riga) * size_t(m_colonne.size()) + size_t(colonna)]; }
     int indiceColonna(const QString &nome) const;
 

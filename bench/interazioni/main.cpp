@@ -24,6 +24,7 @@
 #include "controls/albero.h"
 #include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
+#include "controls/finestra.h"
 #include "controls/immagine.h"
 #include "controls/lista_dati.h"
 
@@ -262,6 +263,15 @@ void clicMenu(const char *voce)
 void tornaAlMenu(const char *nome)
 {
     clic(controllo<QWidget>(finestra(nome), "ComMenu"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The menu hides the glossary and the morphology window, and shows them again as they were: to time
+// their first opening again, the window is unloaded as at the end of a run.
+void scarica(const char *nome)
+{
+    if (auto *f = qobject_cast<FinestraBase *>(Finestre::istanza(QString::fromLatin1(nome))))
+        f->Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -506,24 +516,30 @@ void strada()
 
     // The glossary.
     for (int i = 0; i < ripetizioni; ++i) {
-        misura(QStringLiteral("glossario, apertura"), [] { clicMenu("Image3"); });
+        misura(QStringLiteral("glossario, prima apertura"), [] { clicMenu("Image3"); });
         QWidget *g = finestra("Glossario");
         auto *lista = controllo<CasellaElenco>(g, "Lista");
         misura(QStringLiteral("glossario, lettera"), [&] { clic(controllo<Etichetta>(g, "AlfaGlo", 2 + i % 10)); });
         if (lista->count() > 0)
             misura(QStringLiteral("glossario, termine"), [&] { clicVoce(lista, lista->count() / 2); });
         tornaAlMenu("Glossario");
+        misura(QStringLiteral("glossario, riapertura"), [] { clicMenu("Image3"); });
+        tornaAlMenu("Glossario");
+        scarica("Glossario");
     }
 
     // The morphology window.
     for (int i = 0; i < ripetizioni; ++i) {
-        misura(QStringLiteral("morfologia, apertura"), [] { clicMenu("Image2"); });
+        misura(QStringLiteral("morfologia, prima apertura"), [] { clicMenu("Image2"); });
         QWidget *m = finestra("Tesmi2");
         auto *freccia = controllo<ImageBox>(m, "FrecciaAvanti");
         for (int k = 0; k < i; ++k)
             clic(freccia);
         misura(QStringLiteral("morfologia, passo"), [&] { clic(freccia); });
         tornaAlMenu("Tesmi2");
+        misura(QStringLiteral("morfologia, riapertura"), [] { clicMenu("Image2"); });
+        tornaAlMenu("Tesmi2");
+        scarica("Tesmi2");
     }
 }
 
