@@ -10,6 +10,7 @@
 #include "controls/pulsante.h"
 #include "controls/twips.h"
 #include "supporto/registratori.h"
+#include "supporto/controlli.h"
 #include "supporto/ripristino.h"
 
 #include <QDir>
@@ -100,17 +101,6 @@ QString selezionata(QWidget *w)
     return t->chiave(t->selezionato());
 }
 
-// A click on a node as a user makes it: the node's chapter is opened by hand first.
-void cliccaNodo(QWidget *w, const QString &chiave)
-{
-    Albero *t = albero(w);
-    const int i = t->indicePerChiave(chiave);
-    QVERIFY2(i > 0, qPrintable(chiave));
-    if (const int g = t->genitore(i))
-        t->setEspanso(g, true);
-    t->scrollToItem(t->nodo(i));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->nodo(i)).center());
-}
 
 void avanti(QWidget *w) { QTest::mouseClick(box(w, "FrecciaAvanti"), Qt::LeftButton); }
 void indietro(QWidget *w) { QTest::mouseClick(box(w, "FrecciaIndietro"), Qt::LeftButton); }
@@ -327,7 +317,7 @@ private slots:
             // A chapter is clicked while open, so that the arrow's collapsing it shows.
             if (t->genitore(i) == 0)
                 t->setEspanso(i, true);
-            cliccaNodo(w, partenza);
+            cliccaNodo(albero(w), partenza);
             QCOMPARE(w->ChiaveCorrente, partenza);
             QCOMPARE(::stato(w), partenza + QStringLiteral(" - ") + QString::number(i));
             QCOMPARE(mostrata(w), partenza + QStringLiteral(".jpg"));
@@ -411,7 +401,7 @@ private slots:
         Registratori r;
         Tesmi2 *w = apri(c);
         QCOMPARE(mostrata(w), QStringLiteral("A.jpg"));
-        cliccaNodo(w, QStringLiteral("D8"));
+        cliccaNodo(albero(w), QStringLiteral("D8"));
         QCOMPARE(w->ChiaveCorrente, QStringLiteral("D8"));
         QCOMPARE(selezionata(w), QStringLiteral("D8"));
         QCOMPARE(stato(w), QStringLiteral("D8 - 33"));
@@ -430,7 +420,7 @@ private slots:
     {
         CartellaProva c;
         Tesmi2 *w = apri(c);
-        cliccaNodo(w, QStringLiteral("C7"));
+        cliccaNodo(albero(w), QStringLiteral("C7"));
         avanti(w);
         QCOMPARE(w->ChiaveCorrente, QStringLiteral("D"));
         QCOMPARE(espansi(w), QStringLiteral("AD"));

@@ -1,6 +1,7 @@
 // Hostile files in a picture's place, one row each: what the place shows (the picture or its
 // folder's fallback), the window still usable, the folder unchanged, no message, and memory
 // bounded. A row that would hang is ended by a watchdog instead of stalling the suite.
+#include "supporto/controlli.h"
 #include "supporto/jpeg_prova.h"
 #include "supporto/memoria.h"
 
@@ -134,16 +135,6 @@ bool crea(const QString &caso, const QString &file)
 Albero *albero(QWidget *w) { return w->findChild<Albero *>(QStringLiteral("TreeView1")); }
 ImageBox *box(QWidget *w, const char *nome) { return w->findChild<ImageBox *>(QString::fromUtf8(nome)); }
 
-void cliccaNodo(QWidget *w, const QString &chiave)
-{
-    Albero *t = albero(w);
-    const int i = t->indicePerChiave(chiave);
-    QVERIFY2(i > 0, qPrintable(chiave));
-    if (const int g = t->genitore(i))
-        t->setEspanso(g, true);
-    t->scrollToItem(t->nodo(i));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->nodo(i)).center());
-}
 
 QString nome(const ImageBox *b) { return b->haImmagine() ? QFileInfo(b->fileImmagine()).fileName() : QString(); }
 
@@ -231,7 +222,7 @@ private slots:
                 auto *w = static_cast<Tesmi2 *>(Finestre::mostra(QStringLiteral("Tesmi2")));
                 QDir::setCurrent(corrente);
                 QVERIFY(w);
-                cliccaNodo(w, QStringLiteral("D8"));
+                cliccaNodo(albero(w), QStringLiteral("D8"));
                 ImageBox *note = box(w, "NoteBmp");
                 QCOMPARE(nome(note), mostrata ? nomeFile : ripiego);
                 // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB pixmap.
