@@ -650,19 +650,16 @@ void Archivio::confrontaInItaliano()
 // An index is built the first time a query filters or orders by its first column: opening reads
 // the archive and no more, and the indexes a run never needs are never built. Building one reads
 // every row of its table, so a damaged table is reported here as at a copy.
-void Archivio::preparaIndici(const QString &sql) const
+void Archivio::preparaIndici(const QString &tabella, const QString &sql) const
 {
-    static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression filtro(QStringLiteral("\\bWhere\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ordine(QStringLiteral("\\bOrder\\s+by\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
-    const QString tabella = daTabella.match(sql).captured(1);
     if (tabella.isEmpty())
         return;
     QStringList primeColonne;
     for (const QRegularExpression *e : {&filtro, &ordine})
         if (const auto m = e->match(sql); m.hasMatch())
             primeColonne << m.captured(1);
-    QMutexLocker l(&m_mutex);
     for (size_t n = 0; n < std::size(Indici); ++n) {
         const Indice &i = Indici[n];
         if (m_costruiti[n] || tabella.compare(QLatin1String(i.tabella), Qt::CaseInsensitive) != 0)
@@ -704,17 +701,15 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString tabella = daTabella.match(sql).captured(1);
-    QMutexLocker connessione(&m_mutexConnessione);
+    // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
+    QMutexLocker connessione(&m_mutex);
     // The archive never changes: a query asked again while another view still holds its rows gets
     // those rows (the atlas asks for every photograph twice as it opens).
     const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;
-    {
-        QMutexLocker l(&m_mutex);
-        if (const auto it = m_condivise.constFind(chiave); it != m_condivise.constEnd())
-            if (auto righe = it->second.lock())
-                return Recordset(it->first, std::move(righe));
-    }
-    preparaIndici(sql);
+    if (const auto it = m_condivise.constFind(chiave); it != m_condivise.constEnd())
+        if (auto righe = it->second.lock())
+            return Recordset(it->first, std::move(righe));
+    preparaIndici(tabella, sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray testo = sql.toUtf8();
     auto fallito = [&](const QString &motivo) {
@@ -776,7 +771,6 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     }
     sqlite3_finalize(st);
     righe.chiudiRighe();
-    QMutexLocker l(&m_mutex);
     for (auto it = m_condivise.begin(); it != m_condivise.end();)
         it = it->second.expired() ? m_condivise.erase(it) : std::next(it);
     m_condivise.insert(chiave, {righe.colonne(), righe.righe()});

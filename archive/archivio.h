@@ -52,13 +52,12 @@ public:
 private:
     Archivio() = default;
     void confrontaInItaliano();
-    void preparaIndici(const QString &sql) const;
+    void preparaIndici(const QString &tabella, const QString &sql) const;
 
     sqlite3 *m_db = nullptr;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
     QHash<QString, QString> m_schema;
-    mutable QMutex m_mutex;
-    mutable QMutex m_mutexConnessione;   // one query at a time on the connection
+    mutable QMutex m_mutex;   // held by every query: the connection, the indexes built, the rows shared
     mutable std::vector<bool> m_costruiti;   // one per index the queries may want
     // The rows of the queries answered so far that some view still holds, by query and value.
     mutable QHash<QString, std::pair<QStringList, std::weak_ptr<const Recordset::Righe>>> m_condivise;
