@@ -342,8 +342,8 @@ struct Immagine
 // Whether a table's text can be compared in Italian by declaring it so, with its rows left as they
 // are stored: an ordinary table whose every column is stored in its records (no rowid alias, no
 // generated column, no default a short record would take), whose only indexes are ones that can
-// be dropped (none behind a UNIQUE or PRIMARY KEY constraint).
-bool ridichiarabile(sqlite3 *db, const QString &tabella)
+// be dropped (none behind a UNIQUE or PRIMARY KEY constraint). Gives those indexes, or nullopt.
+std::optional<QStringList> indiciDaTogliere(sqlite3 *db, const QString &tabella)
 {
     auto righe = [&](const QString &pragma, const std::function<bool(sqlite3_stmt *)> &adatta) {
         sqlite3_stmt *st = nullptr;
@@ -364,11 +364,13 @@ bool ridichiarabile(sqlite3 *db, const QString &tabella)
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
     };
     int voci = 0;
-    return righe(QStringLiteral("table_list"),
-                 [&](sqlite3_stmt *st) {
-                     ++voci;   // type and "without rowid"
-                     return testo(st, 2) == QLatin1String("table") && sqlite3_column_int(st, 4) == 0;
-                 })
+    QStringList indici;
+    const bool adatta =
+        righe(QStringLiteral("table_list"),
+              [&](sqlite3_stmt *st) {
+                  ++voci;   // type and "without rowid"
+                  return testo(st, 2) == QLatin1String("table") && sqlite3_column_int(st, 4) == 0;
+              })
         && voci == 1
         && righe(QStringLiteral("table_xinfo"),
                  [](sqlite3_stmt *st) {
@@ -376,7 +378,11 @@ bool ridichiarabile(sqlite3 *db, const QString &tabella)
                      return sqlite3_column_int(st, 6) == 0 && sqlite3_column_type(st, 4) == SQLITE_NULL
                          && sqlite3_column_int(st, 5) == 0;
                  })
-        && righe(QStringLiteral("index_list"), [&](sqlite3_stmt *st) { return testo(st, 3) == QLatin1String("c"); });
+        && righe(QStringLiteral("index_list"), [&](sqlite3_stmt *st) {
+               indici << testo(st, 1);
+               return testo(st, 3) == QLatin1String("c");   // made by CREATE INDEX, not by a constraint
+           });
+    return adatta ? std::optional(indici) : std::nullopt;
 }
 
 } // namespace
@@ -593,23 +599,15 @@ void Archivio::confrontaInItaliano()
                     + QLatin1String(NomeCollazione);
             nomi << virgolette(c.nome);
         }
-        const QString definizione = QStringLiteral("CREATE TABLE %1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", ")));
-        if (ridichiarabile(db, t)) {
-            QStringList indici;
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, QStringLiteral("PRAGMA main.index_list(%1)").arg(virgolette(t)).toUtf8().constData(), -1, &st,
-                                   nullptr) == SQLITE_OK)
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    indici << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-            sqlite3_finalize(st);
-            for (const QString &i : indici)
+        const QString colonneSql = definizioni.join(QStringLiteral(", "));
+        if (const auto indici = indiciDaTogliere(db, t)) {
+            for (const QString &i : *indici)
                 eseguiSql(db, QStringLiteral("DROP INDEX main.%1").arg(virgolette(i)), mostrato);
-            dichiarazioni.append({t, definizione});
+            dichiarazioni.append({t, QStringLiteral("CREATE TABLE %1 (%2)").arg(virgolette(t), colonneSql)});
             continue;
         }
         m_schema.insert(t.toLower(), QStringLiteral("temp"));
-        eseguiSql(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(virgolette(t), definizioni.join(QStringLiteral(", "))),
-                  mostrato);
+        eseguiSql(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(virgolette(t), colonneSql), mostrato);
         try {
             eseguiSql(db, QStringLiteral("INSERT INTO temp.%1 SELECT %2 FROM main.%1").arg(virgolette(t), nomi.join(QLatin1Char(','))),
                       mostrato);
