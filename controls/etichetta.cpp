@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
+
+#include <algorithm>
+#include <cmath>
 
 Etichetta::Etichetta(QWidget *parent, const QString &nome, const QString &caption, int indice)
     : QLabel(parent), m_indice(indice)
@@ -108,4 +112,14 @@ void Etichetta::contextMenuEvent(QContextMenuEvent *e)
         QApplication::clipboard()->setText(selectedText());
     else if (scelta == tutto)
         setSelection(0, int(text().size()));
+}
+
+double Etichetta::larghezzaPer(const QString &testo) const
+{
+    // Measured at scale 1: the twips are the layout's, whatever the window's scale.
+    QFont f = font();
+    if (const double s = Twips::scala(this); s != 1.0 && f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() / s))));
+    const int margine = 2 * margin() + 2 * frameWidth() + 2;
+    return Twips::daPixel(QFontMetrics(f).horizontalAdvance(testo) + margine);
 }

@@ -24,6 +24,9 @@ public:
     // The text can be selected with the mouse and copied (Ctrl+C, or the label's own menu), and
     // looks as before.
     void setSelezionabile(bool s);
+    // The width, in the layout's twips whatever the window's scale, that shows `testo` whole on one
+    // line in this label's font and margins.
+    double larghezzaPer(const QString &testo) const;
 
 signals:
     void Click(int indice);
