@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -318,6 +319,17 @@ QByteArray leggiAccess(const QString &file, const QString &mostrato, qint64 dime
     return dati;
 }
 
+// Reading tens of megabytes into fresh memory costs one fault per 4 KB page, more than the copy
+// itself; asking for 2 MB pages where the system grants them on request takes that away.
+void pagineGrandi(void *inizio, qint64 n)
+{
+    constexpr quintptr Grande = quintptr(2) << 20;
+    const quintptr a = (quintptr(inizio) + Grande - 1) & ~(Grande - 1);
+    const quintptr b = (quintptr(inizio) + quintptr(n)) & ~(Grande - 1);
+    if (b > a)
+        (void)::madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);   // only advice: refused is fine
+}
+
 // The archive's bytes in a buffer SQLite can take over.
 struct Immagine
 {
@@ -334,6 +346,7 @@ struct Immagine
         dati = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(capienza)));
         if (!dati)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente.").arg(mostrato));
+        pagineGrandi(dati, capienza);
     }
     unsigned char *cedi() { return std::exchange(dati, nullptr); }
     ~Immagine() { sqlite3_free(dati); }
@@ -545,12 +558,12 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     // The image is the database itself, in memory and private to this run: the file on disk is
     // never opened by SQLite. SQLite frees the buffer, even when it refuses it.
     const qint64 usati = immagine.usati, capienza = immagine.capienza;
-    const int rc = sqlite3_deserialize(db, "main", immagine.cedi(), usati, capienza,
-                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    const int rc = sqlite3_deserialize(db, "main", immagine.cedi(), usati, capienza, SQLITE_DESERIALIZE_FREEONCLOSE);
     if (rc != SQLITE_OK)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
-    sqlite3_int64 limite = capienza * 2 + (qint64(256) << 20);
-    sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_LIMIT, &limite);
+    // Pages read in place rather than copied into SQLite's page cache: only a buffer that never
+    // moves allows it, which is why the image does not grow past the room it was given.
+    eseguiSql(db, QStringLiteral("PRAGMA main.mmap_size = %1").arg(capienza), mostrato);
     a->confrontaInItaliano();
     eseguiSql(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
 
@@ -688,6 +701,10 @@ void Archivio::preparaIndici(const QString &tabella, const QString &sql) const
                                         .constData(),
                                     nullptr, nullptr, nullptr);
         eseguiSql(m_db, QStringLiteral("PRAGMA query_only = 1"), m_file);
+        // The image has no room left for this index (an archive whose indexed columns are most of
+        // it): the queries sort their rows without it, with the same result.
+        if (rc == SQLITE_FULL)
+            continue;
         if (rc != SQLITE_OK)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
                                      .arg(m_file, QString::fromLatin1(i.tabella), motivoSqlite(rc)));

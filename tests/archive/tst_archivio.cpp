@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 // Species rows stored out of every query order, with case and accent twins, Null and "" apart.
@@ -277,6 +279,45 @@ private slots:
         secondo = Recordset();
         QVERIFY(vecchie.expired());
         QCOMPARE(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div")).RecordCount(), 3);
+
+    }
+
+    // An archive whose indexed columns are most of its bytes: the image read into memory has no
+    // room for every index the queries would build. Those that do not fit are left out and the
+    // queries still give every row in order.
+    void indiciSenzaSpazio()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        // 10,000 photographs whose every indexed column is 300 characters long: about 20 MB of rows,
+        // stored against the order of their keys.
+        const QString righe = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO Tesmi_Foto (Divisione, Classe, ListaGeneri, Famiglia, Genere, NomeFoto, ListaSpecie, Ord) "
+            "SELECT 'D' || printf('%.299c', 'd'), 'C' || printf('%.299c', 'c'), printf('%0300d', 10000 - i), "
+            "'F' || printf('%.299c', 'f'), 'G' || printf('%.299c', 'g'), printf('%0300d', i), '', i % 3 FROM n;");
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + righe));
+        const QByteArray prima = impronta(file);
+        auto a = Archivio::apri(file);
+        const QString divisione = 'D' + QString(299, 'd'), classe = 'C' + QString(299, 'c'), famiglia = 'F' + QString(299, 'f');
+        const QueryConValore filtrate[] = {Query::FotoDivisione, Query::FotoClasse, Query::FotoFamiglia, Query::FotoGenere};
+        const QString valori[] = {divisione, classe, famiglia, 'G' + QString(299, 'g')};
+        for (int q = 0; q < 4; ++q) {
+            const Recordset r = a->esegui(filtrate[q].testo(), valori[q]);
+            QCOMPARE(r.RecordCount(), 10000);
+            QCOMPARE(r.valore(0, 2).toString(), QString::number(0).rightJustified(300, '0'));
+            QCOMPARE(r.valore(9999, 2).toString(), QString::number(9999).rightJustified(300, '0'));
+        }
+        QCOMPARE(a->esegui(Query::FotoPerNome.testo(), QString::number(17).rightJustified(300, '0')).valore(0, 2).toString(),
+                 QString::number(9983).rightJustified(300, '0'));
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(a->db(), "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Tesmi_Foto'",
+                                    -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        const int costruiti = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        QVERIFY2(costruiti < 6, qPrintable(QString::number(costruiti)));   // not every index found room
+        QCOMPARE(impronta(file), prima);
     }
 
     void nessunaScansioneCompleta()
