@@ -46,8 +46,16 @@ void DatiAdo::Refresh()
             throw ErroreArchivio(QStringLiteral("Nessuna ricerca da eseguire sull'archivio."));
         const QString percorso = ConnectionString.mid(PrimaDelPercorso.size(),
                                                       ConnectionString.size() - PrimaDelPercorso.size() - DopoIlPercorso.size());
+        // The rows of another query go before the new ones are read: the largest grids hold tens
+        // of thousands of rows, and holding both at once would be the program's peak of memory.
+        // The same query asked again keeps them, for the archive to hand them back.
+        const QString ricerca = ConnectionString + QChar(0x1f) + m_sql + (m_valore ? QChar(0x1e) + *m_valore : QString());
+        if (ricerca != m_ricercaLetta)
+            m_recordset = Recordset();
+        m_ricercaLetta.clear();
         const std::shared_ptr<Archivio> archivio = Archivio::apri(percorso);
         m_recordset = archivio->esegui(m_sql, m_valore);
+        m_ricercaLetta = ricerca;
     } catch (const ErroreArchivio &) {
         // Bound controls must not go on showing the rows of the previous query.
         m_recordset = Recordset();

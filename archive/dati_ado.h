@@ -42,4 +42,5 @@ private:
     QString m_sql;
     std::optional<QString> m_valore;
     Recordset m_recordset;
+    QString m_ricercaLetta;   // the connection, query and value m_recordset was read for
 };

@@ -68,7 +68,7 @@ void Recordset::aggiungiReale(double v)
 
 void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
 {
-    constexpr size_t Blocco = size_t(1) << 20;
+    constexpr size_t BloccoMinimo = size_t(16) << 10, BloccoMassimo = size_t(1) << 20;
     Righe &r = daRiempire();
     if (byte <= 0) {
         r.celle.push_back(Cella::di(0, 0, tipo));
@@ -78,7 +78,8 @@ void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
         throw ErroreArchivio(QStringLiteral("Un valore dell'archivio è troppo grande per essere letto (oltre 512 MB)."));
     if (r.blocchi.empty() || r.blocchi.back().size() + size_t(byte) > r.blocchi.back().capacity()) {
         std::string b;
-        b.reserve(std::max(Blocco, size_t(byte)));
+        b.reserve(std::max(std::clamp(r.riservati, BloccoMinimo, BloccoMassimo), size_t(byte)));
+        r.riservati += b.capacity();
         r.blocchi.push_back(std::move(b));
     }
     std::string &b = r.blocchi.back();
@@ -90,8 +91,6 @@ void Recordset::chiudiRighe()
 {
     Righe &r = daRiempire();
     m_numeroRighe = m_colonne.isEmpty() ? 0 : int(r.celle.size() / size_t(m_colonne.size()));
-    // No shrinking: the unused capacity of a large vector was never touched and costs no memory, while
-    // shrinking would copy every cell once more.
 }
 
 QVariant Recordset::valore(int riga, int colonna) const

@@ -67,12 +67,38 @@ public:
         Tipo tipo() const { return Tipo(byteETipo & 7); }
         static Cella di(qint64 v, quint32 byte, Tipo t) { return {quint32(quint64(v)), quint32(quint64(v) >> 32), byte << 3 | t}; }
     };
+    // The cells in blocks of a fixed size, filled one after the other: a block is never moved, so
+    // a growing snapshot neither copies its cells again and again nor holds, while it grows, an old
+    // array beside a new one twice its size.
+    class Celle
+    {
+    public:
+        static constexpr size_t PerBlocco = size_t(1) << 15;
+        void push_back(const Cella &c)
+        {
+            if (m_n % PerBlocco == 0) {
+                m_blocchi.emplace_back();
+                m_blocchi.back().reserve(PerBlocco);
+            }
+            m_blocchi.back().push_back(c);
+            ++m_n;
+        }
+        size_t size() const { return m_n; }
+        const Cella &operator[](size_t i) const { return m_blocchi[i / PerBlocco][i % PerBlocco]; }
+
+    private:
+        std::vector<std::vector<Cella>> m_blocchi;
+        size_t m_n = 0;
+    };
     struct Righe
     {
-        std::vector<Cella> celle;
-        // Texts and blobs, one after the other in blocks of a megabyte (a longer one has a block of its
-        // own): a block once filled is never moved, as one growing buffer would be again and again.
+        Celle celle;
+        // Texts and blobs, one after the other in blocks that grow with the snapshot up to a
+        // megabyte (a longer value has a block of its own): a block once filled is never moved, as
+        // one growing buffer would be again and again, and a snapshot of a few rows keeps a few
+        // kilobytes.
         std::vector<std::string> blocchi;
+        size_t riservati = 0;   // bytes reserved by the blocks so far
     };
 
 private:

@@ -280,6 +280,18 @@ private slots:
         QVERIFY(vecchie.expired());
         QCOMPARE(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div")).RecordCount(), 3);
 
+        // A view asked again for the query it holds keeps its rows rather than reading them anew.
+        DatiAdo ado;
+        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setRecordSource(Query::FotoDivisione, QStringLiteral("Div"));
+        ado.Refresh();
+        const auto tenute = ado.recordset().righe();
+        ado.Refresh();
+        QVERIFY(ado.recordset().righe().lock() == tenute.lock());
+        ado.setRecordSource(Query::FotoDivisione, QStringLiteral("Altra"));
+        ado.Refresh();
+        QVERIFY(tenute.expired());
+        QCOMPARE(ado.recordset().RecordCount(), 1);
     }
 
     // An archive whose indexed columns are most of its bytes: the image read into memory has no
