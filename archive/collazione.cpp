@@ -1,5 +1,6 @@
 #include "collazione.h"
 
+#include <QtGlobal>
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -23,6 +26,7 @@ struct Contesto
     UCollator *collatore = nullptr;
     // 1 + the character's place in the order (equal for case variants); 0 for bytes ICU must see.
     std::array<unsigned char, 256> rango{};
+    bool tabella = false;   // false: the collator did not behave as said, every pair goes to ICU
 };
 
 bool soloAsciiStampabile(const UChar *s, int32_t n)
@@ -33,13 +37,13 @@ bool soloAsciiStampabile(const UChar *s, int32_t n)
     return true;
 }
 
-// Fills the table, or leaves it all zero when the collator does not behave as the comment says.
-void preparaRanghi(Contesto &c)
+// The table, or nothing when the collator does not behave as the comment says.
+std::optional<std::array<unsigned char, 256>> calcolaRanghi(UCollator *collatore)
 {
     UErrorCode e = U_ZERO_ERROR;
     USet *contrazioni = uset_openEmpty();
     USet *espansioni = uset_openEmpty();
-    ucol_getContractionsAndExpansions(c.collatore, contrazioni, espansioni, true, &e);
+    ucol_getContractionsAndExpansions(collatore, contrazioni, espansioni, true, &e);
     bool adatto = U_SUCCESS(e);
     for (USet *insieme : {contrazioni, espansioni}) {
         const int32_t n = adatto ? uset_getItemCount(insieme) : 0;
@@ -59,7 +63,7 @@ void preparaRanghi(Contesto &c)
     uset_close(contrazioni);
     uset_close(espansioni);
     if (!adatto)
-        return;
+        return std::nullopt;
 
     std::array<char, 95> car{};
     for (int i = 0; i < 95; ++i)
@@ -68,32 +72,33 @@ void preparaRanghi(Contesto &c)
         UErrorCode ec = U_ZERO_ERROR;
         return ucol_strcollUTF8(col, &a, 1, &b, 1, &ec);
     };
-    std::stable_sort(car.begin(), car.end(), [&](char a, char b) { return confronto(c.collatore, a, b) == UCOL_LESS; });
+    std::stable_sort(car.begin(), car.end(), [&](char a, char b) { return confronto(collatore, a, b) == UCOL_LESS; });
     // Case variants may share a place only if they share a primary weight; an ignorable character
     // would equal the empty text.
     UErrorCode ec = U_ZERO_ERROR;
     UCollator *primario = ucol_open("it_IT", &ec);
     if (U_FAILURE(ec) || !primario)
-        return;
+        return std::nullopt;
     ucol_setStrength(primario, UCOL_PRIMARY);
     std::array<unsigned char, 256> rango{};
     int posto = 0;
     for (size_t i = 0; i < car.size() && adatto; ++i) {
         UErrorCode ev = U_ZERO_ERROR;
-        if (ucol_strcollUTF8(c.collatore, &car[i], 1, "", 0, &ev) != UCOL_GREATER)
+        if (ucol_strcollUTF8(collatore, &car[i], 1, "", 0, &ev) != UCOL_GREATER)
             adatto = false;
-        if (i == 0 || confronto(c.collatore, car[i - 1], car[i]) != UCOL_EQUAL)
+        if (i == 0 || confronto(collatore, car[i - 1], car[i]) != UCOL_EQUAL)
             ++posto;
         else if (confronto(primario, car[i - 1], car[i]) != UCOL_EQUAL)
             adatto = false;
-        if (i > 0 && confronto(c.collatore, car[i - 1], car[i]) == UCOL_LESS
+        if (i > 0 && confronto(collatore, car[i - 1], car[i]) == UCOL_LESS
             && confronto(primario, car[i - 1], car[i]) != UCOL_LESS)
             adatto = false;   // differing only below the primary level: not a plain sequence order
         rango[size_t((unsigned char)car[i])] = (unsigned char)posto;
     }
     ucol_close(primario);
-    if (adatto)
-        c.rango = rango;
+    if (!adatto)
+        return std::nullopt;
+    return rango;
 }
 
 int confrontaIcu(UCollator *collatore, int n1, const void *s1, int n2, const void *s2)
@@ -110,32 +115,54 @@ int confrontaIcu(UCollator *collatore, int n1, const void *s1, int n2, const voi
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
+quint64 parola(const unsigned char *p)
+{
+    quint64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Whether every byte is one the table orders (printable ASCII), eight at a time: a byte from 0x80
+// up, one under 0x20 (adding 0x60 leaves its top bit clear) or 0x7f (adding 1 sets it). Carries
+// between bytes only happen when a byte from 0x80 up is there, which already answers no.
+bool tuttoNellaTabella(const Contesto &c, const unsigned char *s, int n)
+{
+    constexpr quint64 Alti = 0x8080808080808080ULL;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const quint64 w = parola(s + i);
+        if (((w | ~(w + 0x6060606060606060ULL) | (w + 0x0101010101010101ULL)) & Alti) != 0)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (c.rango[s[i]] == 0)
+            return false;
+    return true;
+}
+
 int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
 {
     const auto *c = static_cast<const Contesto *>(contesto);
     const auto *a = static_cast<const unsigned char *>(s1);
     const auto *b = static_cast<const unsigned char *>(s2);
+    if (!c->tabella || !tuttoNellaTabella(*c, a, n1) || !tuttoNellaTabella(*c, b, n2))
+        return confrontaIcu(c->collatore, n1, s1, n2, s2);
+    // Equal bytes have equal places: only where the bytes differ is the table asked, and names that
+    // share a long beginning (a genus and its species) skip it eight bytes at a time.
     const int n = n1 < n2 ? n1 : n2;
-    int esito = 0;
     int i = 0;
-    for (; i < n; ++i) {
-        const int ra = c->rango[a[i]], rb = c->rango[b[i]];
-        if (ra == 0 || rb == 0)
-            return confrontaIcu(c->collatore, n1, s1, n2, s2);
-        if (ra != rb) {
-            esito = ra < rb ? -1 : 1;
+    for (;;) {
+        while (i + 8 <= n && parola(a + i) == parola(b + i))
+            i += 8;
+        while (i < n && a[i] == b[i])
+            ++i;
+        if (i == n)
             break;
-        }
+        const int ra = c->rango[a[i]], rb = c->rango[b[i]];
+        if (ra != rb)
+            return ra < rb ? -1 : 1;
+        ++i;   // case variants: the same place
     }
-    // The order is settled only if nothing past this point needs ICU.
-    for (int k = i; k < n1; ++k)
-        if (c->rango[a[k]] == 0)
-            return confrontaIcu(c->collatore, n1, s1, n2, s2);
-    for (int k = i; k < n2; ++k)
-        if (c->rango[b[k]] == 0)
-            return confrontaIcu(c->collatore, n1, s1, n2, s2);
-    if (esito != 0)
-        return esito;
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
 
@@ -158,7 +185,12 @@ bool registraCollazioneItaliana(sqlite3 *db)
     // One collator per connection: a UCollator must not be used from two threads at once.
     auto contesto = std::make_unique<Contesto>();
     contesto->collatore = collatore;
-    preparaRanghi(*contesto);
+    // The same for every connection, and a few milliseconds of ICU's time to work out: once.
+    static const std::optional<std::array<unsigned char, 256>> ranghi = calcolaRanghi(collatore);
+    if (ranghi) {
+        contesto->rango = *ranghi;
+        contesto->tabella = true;
+    }
     if (sqlite3_create_collation_v2(db, NomeCollazione, SQLITE_UTF8, contesto.get(), confronta, chiudi) != SQLITE_OK) {
         ucol_close(collatore);   // not handed over when the registration fails
         return false;

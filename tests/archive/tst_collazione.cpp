@@ -70,6 +70,11 @@ private slots:
         QTest::newRow("accento conta prima della lettera dopo") << "pèra" << "perb" << -1;
         QTest::newRow("accento in maiuscola") << "PERCHÉ" << "perché" << 0;
         QTest::newRow("controllo ignorato") << QStringLiteral("ab\u0001c") << "abc" << 0;
+        // Bytes of a long name are checked eight at a time: a control character or a letter
+        // beyond ASCII among the first eight still sends the pair to ICU.
+        QTest::newRow("controllo ignorato in un nome lungo") << QStringLiteral("Abies\u0007alba rosea") << "Abiesalba rosea" << 0;
+        QTest::newRow("\x7f ignorato in un nome lungo") << QStringLiteral("Abies\u007falba rosea") << "Abiesalba rosea" << 0;
+        QTest::newRow("accento in un nome lungo") << "Abiès alba rosea" << "Abies blba rosea" << -1;
         QTest::newRow("vuoto prima") << "" << " " << -1;
         QTest::newRow("vuoti uguali") << "" << "" << 0;
     }
@@ -89,10 +94,13 @@ private slots:
         // and accented letters, so that equal prefixes and every kind of first difference occur.
         const QStringList alfabeto{"a", "A", "b", "B", "z", "Z", "0", "9", " ", "-", "'", ".", "_", "~", "^",
                                    "`", "(", "é", "È", "ì", "\u0007"};
+        // Half of them begin with one of a few long names, as the species of a genus do, so that
+        // long equal stretches come before the first difference, at every distance from its start.
+        const QStringList inizi{"Abies alba", "Abies alba var. ", "ABIES ALBA", "Rosa canina L. subsp. dumal"};
         std::mt19937 rng(7);
         QVector<QByteArray> testi;
         for (int i = 0; i < 400; ++i) {
-            QString t;
+            QString t = i % 2 ? inizi.at(int(rng() % inizi.size())).left(int(rng() % 28)) : QString();
             const int n = int(rng() % 6);
             for (int k = 0; k < n; ++k)
                 t += alfabeto.at(int(rng() % alfabeto.size()));
