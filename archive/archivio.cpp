@@ -330,6 +330,26 @@ void pagineGrandi(void *inizio, qint64 n)
         (void)::madvise(reinterpret_cast<void *>(a), b - a, MADV_HUGEPAGE);   // only advice: refused is fine
 }
 
+} // namespace
+
+// Rows the last snapshot let go of go back to the archive that read them, which keeps them until
+// it is asked something new; once the archive is gone they are freed.
+struct Archivio::Restituzione
+{
+    std::weak_ptr<Archivio::Lasciate> dove;
+    QString chiave;
+    void operator()(const Recordset::Righe *r) const
+    {
+        std::unique_ptr<const Recordset::Righe> righe(r);
+        if (const auto l = dove.lock()) {
+            QMutexLocker k(&l->mutex);
+            l->righe[chiave] = std::move(righe);
+        }
+    }
+};
+
+namespace {
+
 // The archive's bytes in a buffer SQLite can take over.
 struct Immagine
 {
@@ -721,9 +741,24 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     // The archive never changes: a query asked again while another view still holds its rows gets
     // those rows (the atlas asks for every photograph twice as it opens).
     const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;
-    if (const auto it = m_condivise.constFind(chiave); it != m_condivise.constEnd())
+    if (const auto it = m_condivise.find(chiave); it != m_condivise.end()) {
         if (auto righe = it->second.lock())
             return Recordset(it->first, std::move(righe));
+        QMutexLocker l(&m_lasciate->mutex);
+        if (auto lasciata = m_lasciate->righe.find(chiave); lasciata != m_lasciate->righe.end()) {
+            std::shared_ptr<const Recordset::Righe> righe(lasciata->second.release(), Restituzione{m_lasciate, chiave});
+            m_lasciate->righe.erase(lasciata);
+            it->second = righe;
+            return Recordset(it->first, std::move(righe));
+        }
+    }
+    // Something new is asked: the rows kept for a reopening go before any other is read.
+    std::map<QString, std::unique_ptr<const Recordset::Righe>> daLiberare;
+    {
+        QMutexLocker l(&m_lasciate->mutex);
+        daLiberare.swap(m_lasciate->righe);
+    }
+    daLiberare.clear();
     preparaIndici(tabella, sql);
     sqlite3_stmt *st = nullptr;
     const QByteArray testo = sql.toUtf8();
@@ -786,6 +821,7 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     }
     sqlite3_finalize(st);
     righe.chiudiRighe();
+    righe.affidaRighe(Restituzione{m_lasciate, chiave});
     for (auto it = m_condivise.begin(); it != m_condivise.end();)
         it = it->second.expired() ? m_condivise.erase(it) : std::next(it);
     m_condivise.insert(chiave, {righe.colonne(), righe.righe()});

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 #include <optional>
@@ -61,6 +62,16 @@ private:
     mutable std::vector<bool> m_costruiti;   // one per index the queries may want
     // The rows of the queries answered so far that some view still holds, by query and value.
     mutable QHash<QString, std::pair<QStringList, std::weak_ptr<const Recordset::Righe>>> m_condivise;
+    // Rows no view holds any more, kept until the archive is asked a query it has no rows for: a
+    // window closed and opened again asks the same queries and gets them back without reading.
+    // Shared with the snapshots' deleters, which may run after the archive is gone.
+    struct Lasciate
+    {
+        QMutex mutex;
+        std::map<QString, std::unique_ptr<const Recordset::Righe>> righe;
+    };
+    std::shared_ptr<Lasciate> m_lasciate = std::make_shared<Lasciate>();
+    struct Restituzione;   // the snapshots' deleter that hands rows back to m_lasciate
     QString m_formato;
     QString m_file;
 };

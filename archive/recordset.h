@@ -49,6 +49,13 @@ public:
     struct Righe;
     std::weak_ptr<const Righe> righe() const { return m_righe; }
     Recordset(QStringList colonne, std::shared_ptr<const Righe> righe);
+    // Once filled, the rows are handed to `quandoLasciate` instead of freed when the last snapshot
+    // holding them goes (the archive keeps them for a while).
+    template<typename Deleter>
+    void affidaRighe(Deleter quandoLasciate)
+    {
+        m_righe = std::shared_ptr<const Righe>(new Righe(std::move(daRiempire())), std::move(quandoLasciate));
+    }
 
     // Any cell by position, for the grids and lists bound to a data view.
     QVariant valore(int riga, int colonna) const;

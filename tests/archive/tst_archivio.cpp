@@ -261,7 +261,7 @@ private slots:
     }
 
     // Two views asking the same query share its rows, each with its own current row; another value
-    // is another query; rows no view holds any more are read again.
+    // is another query; rows no view holds any more are let go of by the snapshots.
     void stessaRicercaStesseRighe()
     {
         auto a = apri();
@@ -292,6 +292,41 @@ private slots:
         ado.Refresh();
         QVERIFY(tenute.expired());
         QCOMPARE(ado.recordset().RecordCount(), 1);
+    }
+
+    // A window closed and opened again asks its queries again: rows no view holds any more are
+    // handed back without reading them, until the archive is asked something it has no rows for.
+    void righeLasciateRestituite()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(scriviArchivioSQLite(file, schemaArchivio() + QString::fromUtf8(Dati)));
+        auto a = Archivio::apri(file);
+        int ricerche = 0;
+        sqlite3_trace_v2(a->db(), SQLITE_TRACE_STMT,
+                         [](unsigned, void *n, void *, void *x) {
+                             if (qstrnicmp(static_cast<const char *>(x), "SELECT", 6) == 0)
+                                 ++*static_cast<int *>(n);
+                             return 0;
+                         },
+                         &ricerche);
+        const auto nomi = [](const Recordset &r) { return colonna(r, 5); };
+        {
+            // A window's views, then the window closed.
+            const Recordset div = a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div"));
+            const Recordset altra = a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Altra"));
+            QCOMPARE(ricerche, 2);
+        }
+        // Asked again, both come back as they were, without a statement.
+        QCOMPARE(nomi(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div"))), (QStringList{"e0.jpg", "z0.jpg", "z1.jpg"}));
+        QCOMPARE(nomi(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Altra"))), QStringList{"isola d'oro.jpg"});
+        QCOMPARE(ricerche, 2);
+        // A query it has no rows for lets the kept ones go: they are read again afterwards.
+        QCOMPARE(a->esegui(Query::FotoPrincipaliDivisione.testo(), QStringLiteral("Div")).RecordCount(), 2);
+        QCOMPARE(ricerche, 3);
+        QCOMPARE(nomi(a->esegui(Query::FotoDivisione.testo(), QStringLiteral("Div"))), (QStringList{"e0.jpg", "z0.jpg", "z1.jpg"}));
+        QCOMPARE(ricerche, 4);
+        sqlite3_trace_v2(a->db(), 0, nullptr, nullptr);
     }
 
     // An archive whose indexed columns are most of its bytes: the image read into memory has no
