@@ -178,7 +178,9 @@ Riga &riga(const QString &nome)
 
 // One timed interaction: the event, the paint that puts every picture in its box, then its floor
 // (plus `pavimentoExtra`, measured by the caller for work outside the copy such as the archive read).
-void misura(const QString &nome, const std::function<void()> &evento, const std::function<double()> &pavimentoExtra = {})
+// `sqlDato`, when given, is the floor's statements instead of those the interaction sent.
+void misura(const QString &nome, const std::function<void()> &evento, const std::function<double()> &pavimentoExtra = {},
+            const std::vector<QByteArray> *sqlDato = nullptr)
 {
     const auto prima = inVista();
     istruzioni.clear();
@@ -187,7 +189,7 @@ void misura(const QString &nome, const std::function<void()> &evento, const std:
     evento();
     dipingi();
     const double tempo = ms(t);
-    const std::vector<QByteArray> sql = istruzioni;
+    const std::vector<QByteArray> sql = sqlDato ? *sqlDato : istruzioni;
     std::vector<Disegno> nuove;
     for (const auto &[box, d] : inVista())
         if (auto it = prima.find(box); it == prima.end() || it->second != d)
@@ -413,18 +415,18 @@ void strada()
     }
     Archivio::dimenticaCache();
 
-    // The start-up's statements, learnt on an opening that is not timed: a first opening reads
-    // the archive before the statements could be traced on its new copy.
+    // The start-up's statements, learnt on an opening that is not timed, its archive opened and
+    // traced beforehand: a first opening reads the archive before its statements could be traced.
     auto seguiCopia = [] {
         dbProgramma = Archivio::apri(archivioFile)->db();
         sqlite3_trace_v2(dbProgramma, SQLITE_TRACE_STMT, traccia, nullptr);
     };
-    clicMenu("Image1");
     seguiCopia();
-    tornaAlMenu("Tesmi1");
     istruzioni.clear();
     clicMenu("Image1");
     const std::vector<QByteArray> avvio = istruzioni;
+    if (avvio.empty())
+        esci(QStringLiteral("l'apertura dell'atlante non ha letto nulla dall'archivio"));
     tornaAlMenu("Tesmi1");
     for (int i = 0; i < ripetizioni; ++i) {
         Archivio::dimenticaCache();
@@ -435,8 +437,10 @@ void strada()
         });
         tornaAlMenu("Tesmi1");
     }
+    // A reopening's floor is the start-up's statements on the copy, whether or not the program
+    // reads them again: the archive hands back the rows the closed window let go of.
     for (int i = 0; i < ripetizioni; ++i) {
-        misura(QStringLiteral("atlante, riapertura"), [] { clicMenu("Image1"); });
+        misura(QStringLiteral("atlante, riapertura"), [] { clicMenu("Image1"); }, {}, &avvio);
         if (i + 1 < ripetizioni)
             tornaAlMenu("Tesmi1");
     }
