@@ -64,10 +64,15 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
     }
 
     // A thumbnail from the camera's own: the head of the file is enough. A body cut off further on
-    // goes unseen here until the photograph itself is shown.
+    // goes unseen here until the photograph itself is shown. A file no longer than the head was
+    // read whole: the photograph is decoded from it, not read a second time.
+    LetturaFile::Identita letta;
+    std::optional<QByteArray> dati;
+    std::optional<Intestazione> h;
     if (esif && !ritaglio.isValid()) {
-        if (auto testa = LetturaFile::leggi(file, nullptr, TestaFile)) {
-            const auto h = Intestazioni::leggi(*testa, testa->size() >= id->dimensione);
+        if (auto testa = LetturaFile::leggi(file, &letta, TestaFile)) {
+            const bool intera = testa->size() >= letta.dimensione;
+            h = Intestazioni::leggi(*testa, intera);
             if (h && Decodificatore::decodificabile(*h)) {
                 QImage img = daMiniaturaExif(*h, dimensione);
                 if (!img.isNull()) {
@@ -75,15 +80,20 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
                     return {h->naturale(), img};
                 }
             }
+            if (intera)
+                dati = std::move(testa);
+            else
+                h.reset();
         }
     }
 
-    LetturaFile::Identita letta;
-    const auto dati = LetturaFile::leggi(file, &letta);
-    if (!dati)
-        return {};
+    if (!dati) {
+        dati = LetturaFile::leggi(file, &letta);
+        if (!dati)
+            return {};
+        h = Intestazioni::leggi(*dati, true);
+    }
     const QString baseLetta = chiaveFile(file, letta);
-    auto h = Intestazioni::leggi(*dati, true);
     if (h && !Decodificatore::decodificabile(*h))
         h.reset();
     cache.conserva(baseLetta, h);
