@@ -7,14 +7,48 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+void VociDati::imposta(const DatiAdo *dati, int colonna)
+{
+    beginResetModel();
+    m_dati = dati;
+    m_colonna = colonna;
+    m_righe = dati && colonna >= 0 ? dati->recordset().RecordCount() : 0;
+    endResetModel();
+}
+
+int VociDati::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_righe;
+}
+
+QString VociDati::testo(int riga) const
+{
+    if (!m_dati || riga < 0 || riga >= m_righe)
+        return QString();
+    // While the view reads its next rows, before it says so, they are not the entries shown.
+    const Recordset &rs = m_dati->recordset();
+    if (riga >= rs.RecordCount() || m_colonna >= rs.numeroColonne())
+        return QString();
+    return rs.testoCella(riga, m_colonna);
+}
+
+QVariant VociDati::data(const QModelIndex &indice, int ruolo) const
+{
+    if ((ruolo != Qt::DisplayRole && ruolo != Qt::EditRole) || !indice.isValid())
+        return {};
+    return testo(indice.row());
+}
+
 ListaDati::ListaDati(QWidget *parent, const QString &nome)
-    : QListWidget(parent)
+    : QListView(parent)
 {
     setObjectName(nome);
+    setModel(&m_voci);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);   // thousands of species: keep layout cheap
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        emit Click(item ? item->text() : QString());
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &indice) {
+        emit Click(m_voci.testo(indice.row()));
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         // In item-scrolling mode the scroll bar's value is the first visible row.
@@ -33,43 +67,38 @@ void ListaDati::setRowSource(DatiAdo *dati, const QString &listField)
         disconnect(m_dati, nullptr, this, nullptr);
     m_dati = dati;
     m_campo = listField;
-    if (m_dati)
+    if (m_dati) {
         connect(m_dati, &DatiAdo::aggiornato, this, &ListaDati::riempi);
+        // A view destroyed first leaves the list empty.
+        connect(m_dati, &QObject::destroyed, this, [this] { m_voci.imposta(nullptr, -1); });
+    }
     riempi();
 }
 
 void ListaDati::riempi()
 {
-    clear();
-    m_topIndex = 0;
-    if (!m_dati)
-        return;
-    const Recordset &rs = m_dati->recordset();
-    // Column names compare as the archive's engine compares them: without regard to case.
     int col = -1;
-    for (int c = 0; c < rs.numeroColonne() && col < 0; ++c)
-        if (rs.colonne().at(c).compare(m_campo, Qt::CaseInsensitive) == 0)
-            col = c;
-    if (col < 0)
-        return;
-    QStringList voci;
-    voci.reserve(rs.RecordCount());
-    for (int r = 0; r < rs.RecordCount(); ++r)
-        voci << rs.testoCella(r, col);
-    addItems(voci);
+    if (m_dati) {
+        // Column names compare as the archive's engine compares them: without regard to case.
+        const Recordset &rs = m_dati->recordset();
+        for (int c = 0; c < rs.numeroColonne() && col < 0; ++c)
+            if (rs.colonne().at(c).compare(m_campo, Qt::CaseInsensitive) == 0)
+                col = c;
+    }
+    m_voci.imposta(m_dati, col);
+    scrollToTop();
+    m_topIndex = 0;
 }
 
 QString ListaDati::List(int indice) const
 {
-    const QListWidgetItem *it = item(indice);
-    return it ? it->text() : QString();
+    return m_voci.testo(indice);
 }
 
 QString ListaDati::Text() const
 {
     // The entry last clicked, even when a Ctrl+click has just taken its highlight away.
-    const QListWidgetItem *it = currentItem();
-    return it ? it->text() : QString();
+    return m_voci.testo(currentIndex().row());
 }
 
 int ListaDati::TopIndex() const
@@ -79,28 +108,27 @@ int ListaDati::TopIndex() const
 
 void ListaDati::setTopIndex(int indice)
 {
-    if (indice < 0 || indice >= count())
+    if (indice < 0 || indice >= ListCount())
         return;
     m_topIndex = indice;
-    scrollToItem(item(indice), QAbstractItemView::PositionAtTop);
+    scrollTo(m_voci.index(indice), QAbstractItemView::PositionAtTop);
 }
 
 void ListaDati::clicca(int indice)
 {
-    QListWidgetItem *it = item(indice);
-    if (!it)
+    if (indice < 0 || indice >= ListCount())
         return;
-    setCurrentItem(it);
-    it->setSelected(true);
-    emit Click(it->text());
+    setCurrentIndex(m_voci.index(indice));
+    selectionModel()->select(currentIndex(), QItemSelectionModel::Select);
+    emit Click(m_voci.testo(indice));
 }
 
 void ListaDati::scegliCorrente()
 {
     m_sceltaDaTastiera.stop();
-    if (QListWidgetItem *it = currentItem()) {
-        it->setSelected(true);
-        emit Click(it->text());
+    if (const QModelIndex corrente = currentIndex(); corrente.isValid()) {
+        selectionModel()->select(corrente, QItemSelectionModel::Select);
+        emit Click(m_voci.testo(corrente.row()));
     }
 }
 
@@ -111,26 +139,28 @@ void ListaDati::keyPressEvent(QKeyEvent *e)
         scegliCorrente();
         return;
     }
-    const int prima = currentRow();
-    QListWidget::keyPressEvent(e);
-    if (currentRow() != prima && currentRow() >= 0)
+    const int prima = currentIndex().row();
+    QListView::keyPressEvent(e);
+    if (currentIndex().row() != prima && currentIndex().isValid())
         m_sceltaDaTastiera.start();
 }
 
 void ListaDati::focusInEvent(QFocusEvent *e)
 {
-    if (e->reason() != Qt::MouseFocusReason && count() > 0) {
-        const QListWidgetItem *corrente = currentItem();
-        const bool inVista = corrente && viewport()->rect().intersects(visualItemRect(corrente));
+    if (e->reason() != Qt::MouseFocusReason && ListCount() > 0) {
+        const QModelIndex corrente = currentIndex();
+        const bool inVista = corrente.isValid() && viewport()->rect().intersects(visualRect(corrente));
         if (!inVista)
-            setCurrentRow(std::clamp(TopIndex(), 0, count() - 1), QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(m_voci.index(std::clamp(TopIndex(), 0, ListCount() - 1)),
+                                              QItemSelectionModel::NoUpdate);
     }
-    QListWidget::focusInEvent(e);
+    QListView::focusInEvent(e);
 }
 
 void ListaDati::fuocoSullaPrimaVisibile()
 {
-    if (count() > 0)
-        setCurrentRow(std::clamp(TopIndex(), 0, count() - 1), QItemSelectionModel::NoUpdate);
+    if (ListCount() > 0)
+        selectionModel()->setCurrentIndex(m_voci.index(std::clamp(TopIndex(), 0, ListCount() - 1)),
+                                          QItemSelectionModel::NoUpdate);
     setFocus(Qt::OtherFocusReason);
 }

@@ -238,11 +238,11 @@ void clicNodo(Albero *a, int indice)
     QTest::mouseClick(a->viewport(), Qt::LeftButton, Qt::NoModifier, a->visualItemRect(item).center());
 }
 
-void clicVoce(QListWidget *l, int riga)
+void clicVoce(QAbstractItemView *l, int riga)
 {
-    QListWidgetItem *item = l->item(riga);
-    l->scrollToItem(item);
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualItemRect(item).center());
+    const QModelIndex voce = l->model()->index(riga, 0);
+    l->scrollTo(voce);
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, Qt::NoModifier, l->visualRect(voce).center());
 }
 
 void clicScheda(QWidget *f, int scheda)
@@ -484,15 +484,15 @@ void strada()
     auto *opzioneGenere = controllo<QRadioButton>(atlante, "Option1");
     auto *opzioneSpecie = controllo<QRadioButton>(atlante, "Option2");
     clic(opzioneGenere);
-    const int mezzo = perGenere->count() / 2;
+    const int mezzo = perGenere->ListCount() / 2;
     for (int i = 0; i < ripetizioni; ++i)
         misura(QStringLiteral("specie scelta per genere"), [&] { clicVoce(perGenere, mezzo + (i % 2)); });
     clic(opzioneSpecie);
     for (int i = 0; i < ripetizioni; ++i)
-        misura(QStringLiteral("specie scelta per specie"), [&] { clicVoce(perSpecie, perSpecie->count() / 2 + (i % 2)); });
+        misura(QStringLiteral("specie scelta per specie"), [&] { clicVoce(perSpecie, perSpecie->ListCount() / 2 + (i % 2)); });
     clic(opzioneGenere);
     auto *trova = controllo<QLineEdit>(atlante, "Trova");
-    const QString cercato = perGenere->item(mezzo)->text().left(6);
+    const QString cercato = perGenere->List(mezzo).left(6);
     for (int i = 0; i < ripetizioni; ++i) {
         trova->clear();
         QTest::keyClicks(trova, i % 2 ? cercato : cercato.left(4));
@@ -502,8 +502,8 @@ void strada()
     // The photograph viewer, on a species with more than one photograph.
     auto *dx = controllo<ImageBox>(atlante, "FotoDx");
     auto *sx = controllo<ImageBox>(atlante, "FotoSx");
-    for (int k = 0; k < perGenere->count() && !dx->isVisible(); ++k)
-        clicVoce(perGenere, (mezzo + k) % perGenere->count());
+    for (int k = 0; k < perGenere->ListCount() && !dx->isVisible(); ++k)
+        clicVoce(perGenere, (mezzo + k) % perGenere->ListCount());
     if (!dx->isVisible())
         esci(QStringLiteral("nessuna specie con più di una fotografia"));
     for (int i = 0; i < ripetizioni; ++i) {

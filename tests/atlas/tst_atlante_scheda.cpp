@@ -339,8 +339,8 @@ void TestAtlanteScheda::clicNellAlberoDopoLaSpecie()
     QVERIFY(lista && albero && significato && nome && testo && sinonimi && barra && schede && freccia && classe);
 
     const int voce = [&] {
-        for (int i = 0; i < lista->count(); ++i)
-            if (lista->item(i)->text() == QStringLiteral("Rosa piena"))
+        for (int i = 0; i < lista->ListCount(); ++i)
+            if (lista->List(i) == QStringLiteral("Rosa piena"))
                 return i;
         return -1;
     }();

@@ -222,7 +222,7 @@ void TestAtlanteTastiera::tastiRipetutiApronoUnaSpecie()
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(lista, Qt::Key_Down);
     QCOMPARE(aperture.count(), 0);
-    QCOMPARE(lista->currentItem()->text(), QStringLiteral("Delta s10"));
+    QCOMPARE(lista->List(lista->currentIndex().row()), QStringLiteral("Delta s10"));
     QTRY_COMPARE(aperture.count(), 1);
     QCOMPARE(w->findChild<Etichetta *>(QStringLiteral("LabelNome"))->Caption(), QStringLiteral("Delta s10 L."));
     QCOMPARE(lista->Text(), QStringLiteral("Delta s10"));

@@ -131,7 +131,7 @@ private slots:
         QSignalSpy clic(&l, &ListaDati::Click);
         l.clicca(1);
         QCOMPARE(clic.at(0).at(0).toString(), QStringLiteral("Rosa canina"));
-        l.item(1)->setSelected(false);
+        l.selectionModel()->select(l.model()->index(1, 0), QItemSelectionModel::Deselect);
         QCOMPARE(l.Text(), QStringLiteral("Rosa canina"));
     }
 
