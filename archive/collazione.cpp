@@ -122,47 +122,59 @@ quint64 parola(const unsigned char *p)
     return w;
 }
 
-// Whether every byte is one the table orders (printable ASCII), eight at a time: a byte from 0x80
-// up, one under 0x20 (adding 0x60 leaves its top bit clear) or 0x7f (adding 1 sets it). Carries
+// Whether the eight bytes are all ones the table orders (printable ASCII): a byte from 0x80 up, one
+// under 0x20 (adding 0x60 leaves its top bit clear) or 0x7f (adding 1 sets it) is not. Carries
 // between bytes only happen when a byte from 0x80 up is there, which already answers no.
+bool stampabili(quint64 w)
+{
+    return ((w | ~(w + 0x6060606060606060ULL) | (w + 0x0101010101010101ULL)) & 0x8080808080808080ULL) == 0;
+}
+
 bool tuttoNellaTabella(const Contesto &c, const unsigned char *s, int n)
 {
-    constexpr quint64 Alti = 0x8080808080808080ULL;
     int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const quint64 w = parola(s + i);
-        if (((w | ~(w + 0x6060606060606060ULL) | (w + 0x0101010101010101ULL)) & Alti) != 0)
+    for (; i + 8 <= n; i += 8)
+        if (!stampabili(parola(s + i)))
             return false;
-    }
     for (; i < n; ++i)
         if (c.rango[s[i]] == 0)
             return false;
     return true;
 }
 
+// Both texts are checked and compared in one pass, eight bytes at a time while they are equal:
+// names that share a long beginning (a genus and its species) are the usual pair. Equal bytes
+// have equal places, so the table is asked only where the bytes differ; past the first
+// difference the rest of both texts is only checked, since a byte ICU must see anywhere sends
+// the pair to ICU.
 int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
 {
     const auto *c = static_cast<const Contesto *>(contesto);
     const auto *a = static_cast<const unsigned char *>(s1);
     const auto *b = static_cast<const unsigned char *>(s2);
-    if (!c->tabella || !tuttoNellaTabella(*c, a, n1) || !tuttoNellaTabella(*c, b, n2))
+    if (!c->tabella)
         return confrontaIcu(c->collatore, n1, s1, n2, s2);
-    // Equal bytes have equal places: only where the bytes differ is the table asked, and names that
-    // share a long beginning (a genus and its species) skip it eight bytes at a time.
     const int n = n1 < n2 ? n1 : n2;
     int i = 0;
-    for (;;) {
-        while (i + 8 <= n && parola(a + i) == parola(b + i))
-            i += 8;
-        while (i < n && a[i] == b[i])
-            ++i;
-        if (i == n)
+    for (; i + 8 <= n; i += 8) {
+        const quint64 pa = parola(a + i), pb = parola(b + i);
+        if (!stampabili(pa) || !stampabili(pb))
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+        if (pa != pb)
             break;
-        const int ra = c->rango[a[i]], rb = c->rango[b[i]];
-        if (ra != rb)
-            return ra < rb ? -1 : 1;
-        ++i;   // case variants: the same place
     }
+    int esito = 0;
+    for (; i < n && esito == 0; ++i) {
+        const int ra = c->rango[a[i]], rb = c->rango[b[i]];
+        if (ra == 0 || rb == 0)
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+        if (ra != rb)
+            esito = ra < rb ? -1 : 1;   // case variants share a place and go on
+    }
+    if (!tuttoNellaTabella(*c, a + i, n1 - i) || !tuttoNellaTabella(*c, b + i, n2 - i))
+        return confrontaIcu(c->collatore, n1, s1, n2, s2);
+    if (esito != 0)
+        return esito;
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
 
