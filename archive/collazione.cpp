@@ -17,7 +17,8 @@ namespace {
 // Building the archive's indexes compares millions of short names, nearly all of them plain ASCII;
 // ICU's full comparison walks its tables for every pair. For printable ASCII the Italian order is
 // fixed by one primary weight per character: each character is its own collation element (no
-// contractions, no expansions, none ignorable, as checked against ICU itself below), and at
+// expansions, no contraction of two of them, none ignorable, as checked against ICU itself
+// below), and at
 // secondary strength only case variants share a weight. Two such strings compare as the sequences
 // of those weights, a prefix first. The table is ICU's own order of the 95 characters, so the fast
 // comparison and ICU agree by construction; any other byte sends the pair to ICU.
@@ -57,7 +58,9 @@ std::optional<std::array<unsigned char, 256>> calcolaRanghi(UCollator *collatore
             else if (lunghezza == 0)
                 adatto = fine < 0x20 || inizio > 0x7e;                  // a range of single characters
             else
-                adatto = !soloAsciiStampabile(testo.data(), std::min<int32_t>(lunghezza, int32_t(testo.size())));
+                // A contraction may start with a plain character ("l" with a middle dot) but not
+                // with two: a plain character followed by another is never part of one.
+                adatto = !soloAsciiStampabile(testo.data(), std::min<int32_t>(lunghezza, 2));
         }
     }
     uset_close(contrazioni);
@@ -144,9 +147,11 @@ bool tuttoNellaTabella(const Contesto &c, const unsigned char *s, int n)
 
 // Both texts are checked and compared in one pass, eight bytes at a time while they are equal:
 // names that share a long beginning (a genus and its species) are the usual pair. Equal bytes
-// have equal places, so the table is asked only where the bytes differ; past the first
-// difference the rest of both texts is only checked, since a byte ICU must see anywhere sends
-// the pair to ICU.
+// have equal places, so the table is asked only where the bytes differ. A difference of place
+// settles the order at the primary level whatever follows, unless the differing character starts
+// a contraction with the next one: so the character after it must be a plain one too. With no
+// difference, what is left of the longer text must be plain all through (an ignorable character
+// would make the two equal).
 int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
 {
     const auto *c = static_cast<const Contesto *>(contesto);
@@ -171,10 +176,13 @@ int confronta(void *contesto, int n1, const void *s1, int n2, const void *s2)
         if (ra != rb)
             esito = ra < rb ? -1 : 1;   // case variants share a place and go on
     }
+    if (esito != 0) {
+        if ((i < n1 && c->rango[a[i]] == 0) || (i < n2 && c->rango[b[i]] == 0))
+            return confrontaIcu(c->collatore, n1, s1, n2, s2);
+        return esito;
+    }
     if (!tuttoNellaTabella(*c, a + i, n1 - i) || !tuttoNellaTabella(*c, b + i, n2 - i))
         return confrontaIcu(c->collatore, n1, s1, n2, s2);
-    if (esito != 0)
-        return esito;
     return n1 < n2 ? -1 : n1 > n2 ? 1 : 0;
 }
 

@@ -90,10 +90,11 @@ private slots:
 
     void comeIcuSuTestiCasuali()
     {
-        // Short texts over an alphabet that mixes case, digits, punctuation, a control character
-        // and accented letters, so that equal prefixes and every kind of first difference occur.
-        const QStringList alfabeto{"a", "A", "b", "B", "z", "Z", "0", "9", " ", "-", "'", ".", "_", "~", "^",
-                                   "`", "(", "é", "È", "ì", "\u0007"};
+        // Short texts over an alphabet that mixes case, digits, punctuation, a control character,
+        // accented letters, a combining accent and the middle dot that makes "l·" one collation
+        // element, so that equal prefixes and every kind of first difference occur.
+        const QStringList alfabeto{"a", "A", "b", "B", "l", "L", "z", "Z", "0", "9", " ", "-", "'", ".", "_", "~", "^",
+                                   "`", "(", "é", "È", "ì", "\u00b7", "\u0301", "\u0007"};
         // Half of them begin with one of a few long names, as the species of a genus do, so that
         // long equal stretches come before the first difference, at every distance from its start.
         const QStringList inizi{"Abies alba", "Abies alba var. ", "ABIES ALBA", "Rosa canina L. subsp. dumal"};
