@@ -42,11 +42,11 @@ void Tesmi1::RiempiPaginaFoto()
         throw ErroreArchivio(QStringLiteral("La tabella Tesmi_Foto non ha la colonna NomeFoto al sesto posto: "
                                             "le miniature non si possono mostrare."));
 
-    // The rows of the page, read on this thread; the pictures are then decoded on every core and
-    // handed to their boxes here, all before the fill returns.
+    // The rows of the page, read on this thread; the pictures are then decoded on every core,
+    // this thread setting the numbers meanwhile, and handed to their boxes here, all before the
+    // fill returns.
     std::vector<PaginaMiniature::Richiesta> pagina;
     std::vector<int> caselle;
-    bool mostrata = false;
     for (int i = InizioPagina + 1; i <= InizioPagina + FotoPerPagina; ++i) {
         if (i < 1 || i >= righe)
             continue;
@@ -58,13 +58,16 @@ void Tesmi1::RiempiPaginaFoto()
         pagina.push_back({TesmiMod::PercorsoFoto, mshListaFoto->Text(), Ripieghi::Foto, box->dimensioneDiDecodifica(),
                           box->ritaglioVisibile()});
         caselle.push_back(k);
-        NumeroMiniatura::imposta(LabelFoto[size_t(k)], i);
+    }
+    PaginaMiniature::Decodifica decodifica(std::move(pagina));
+    const bool mostrata = !caselle.empty();
+    for (const int k : caselle) {
+        NumeroMiniatura::imposta(LabelFoto[size_t(k)], InizioPagina + k);
         LabelFoto[size_t(k)]->show();
-        FinePagina = i;
-        mostrata = true;
+        FinePagina = InizioPagina + k;
     }
 
-    const auto esiti = PaginaMiniature::decodifica(pagina);
+    const auto esiti = decodifica.esiti();
     for (size_t i = 0; i < esiti.size(); ++i) {
         const PaginaMiniature::Esito &e = esiti[i];
         ImageBox *box = Foto[size_t(caselle[i])];

@@ -7,7 +7,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <atomic>
 
 namespace PaginaMiniature {
 
@@ -33,28 +32,48 @@ Esito una(const Richiesta &r)
 // page is a handful of pictures of unequal cost, and handing them out in fixed shares, or leaving
 // the calling thread to wait, kept a core idle for part of each page. A helper is only asked for
 // when the pool has a thread free at once, so a busy pool never holds the page up.
-std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina)
+Decodifica::Decodifica(std::vector<Richiesta> pagina) : m_pagina(std::move(pagina)), m_esiti(m_pagina.size())
 {
-    std::vector<Esito> esiti(pagina.size());
-    std::atomic<size_t> prossima{0};
-    const auto lavora = [&] {
-        for (size_t i; (i = prossima.fetch_add(1)) < pagina.size();)
-            esiti[i] = una(pagina[i]);
-    };
-    QSemaphore finiti;
-    int aiutanti = 0;
-    const int voluti = std::min(QThread::idealThreadCount() - 1, int(pagina.size()) - 1);
+    const int voluti = std::min(QThread::idealThreadCount() - 1, int(m_pagina.size()) - 1);
     for (int k = 0; k < voluti; ++k) {
-        if (!QThreadPool::globalInstance()->tryStart([&] {
+        if (!QThreadPool::globalInstance()->tryStart([this] {
                 lavora();
-                finiti.release();
+                m_finiti.release();
             }))
             break;
-        ++aiutanti;
+        ++m_aiutanti;
     }
+}
+
+Decodifica::~Decodifica()
+{
+    attendi();
+}
+
+void Decodifica::lavora()
+{
+    for (size_t i; (i = m_prossima.fetch_add(1)) < m_pagina.size();)
+        m_esiti[i] = una(m_pagina[i]);
+}
+
+void Decodifica::attendi()
+{
+    if (m_atteso)
+        return;
+    m_atteso = true;
     lavora();
-    finiti.acquire(aiutanti);
-    return esiti;
+    m_finiti.acquire(m_aiutanti);
+}
+
+std::vector<Esito> Decodifica::esiti()
+{
+    attendi();
+    return std::move(m_esiti);
+}
+
+std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina)
+{
+    return Decodifica(pagina).esiti();
 }
 
 } // namespace PaginaMiniature

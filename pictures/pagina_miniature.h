@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QSemaphore>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <vector>
 
 // A page of thumbnails decoded at once on every core, each its photograph or else its folder's
@@ -28,5 +30,28 @@ struct Esito
 
 // One result per request, in the same order.
 std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina);
+
+// The same, started at once on the other cores while the caller goes on with its own part of the
+// page; esiti() then decodes alongside them what is left and waits for the rest. Destroyed
+// without asking, it still waits: the helpers work on its own data.
+class Decodifica
+{
+public:
+    explicit Decodifica(std::vector<Richiesta> pagina);
+    ~Decodifica();
+    Decodifica(const Decodifica &) = delete;
+    Decodifica &operator=(const Decodifica &) = delete;
+    std::vector<Esito> esiti();
+
+private:
+    void lavora();
+    void attendi();
+    std::vector<Richiesta> m_pagina;
+    std::vector<Esito> m_esiti;
+    std::atomic<size_t> m_prossima{0};
+    QSemaphore m_finiti;
+    int m_aiutanti = 0;
+    bool m_atteso = false;
+};
 
 } // namespace PaginaMiniature
