@@ -513,7 +513,7 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
 
     // The archive's image in a buffer SQLite takes over: the file is read straight into it, the
     // Access reader's result copied once. Room is left past the image for the indexes built later
-    // (only the part written to costs memory), so they rarely move the whole image.
+    // (only the part written to costs memory); the image never moves or grows past it.
     const qint64 dimensione = formato == Formato::SQLite ? qint64(st.st_size) : 0;
     Immagine immagine;
     QString nomeFormato;
