@@ -2,15 +2,19 @@
 // library's row pages: Null stays Null, Memo columns whole, numbers keep their types.
 
 #include "conversione.h"
+#include "valori.h"
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -85,14 +89,22 @@ std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int di
     return r;
 }
 
-std::string testoUtf8(MdbHandle *mdb, const std::string &grezzo)
+// Jet 3 texts are in the file's code page, which libmdb converts through iconv. Jet 4 texts are
+// decoded here: libmdb converts them as UCS-2 (iconv's "UCS-2LE"), which has no surrogates, so
+// every character outside the Basic Multilingual Plane came out as "??".
+std::string testoUtf8(MdbHandle *mdb, const unsigned char *p, size_t n)
 {
-    if (grezzo.empty())
+    if (n == 0)
         return {};
-    std::vector<char> dest(grezzo.size() * 3 + 16);
-    const int n = mdb_unicode2ascii(mdb, grezzo.data(), grezzo.size(), dest.data(), dest.size());
-    return std::string(dest.data(), size_t(std::max(n, 0)));
+    if (!IS_JET3(mdb))
+        return Valori::testoUnicode(p, n);
+    std::vector<char> dest(n * 3 + 16);
+    const int scritti = mdb_unicode2ascii(mdb, reinterpret_cast<const char *>(p), n, dest.data(), dest.size());
+    return std::string(dest.data(), size_t(std::max(scritti, 0)));
 }
+
+// Access 2016's Date/Time Extended, which libmdb does not know.
+constexpr int TipoDataEstesa = 0x14;
 
 const char *tipoSql(int tipo)
 {
@@ -105,9 +117,13 @@ const char *tipoSql(int tipo)
         return "INTEGER";
     case MDB_FLOAT:
     case MDB_DOUBLE:
+        return "REAL";
     case MDB_MONEY:
     case MDB_NUMERIC:
-        return "REAL";
+        // No declared type, so no affinity: a REAL where a double keeps every digit, as these
+        // columns always held, and the exact decimal text where none can, which a REAL or NUMERIC
+        // column would turn back into a rounded double.
+        return "";
     case MDB_OLE:
     case MDB_BINARY:
         return "BLOB";
@@ -128,7 +144,214 @@ void sql(sqlite3 *db, const std::string &testo)
     }
 }
 
-void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
+Errore danneggiato(const std::string &cosa)
+{
+    return Errore(Danneggiato, cosa + ": il file è danneggiato o incompleto");
+}
+
+// The pages a table's usage map names, each checked for what shows damage: a page past the end
+// of the file, or a page that is not one of this table's data pages. libmdb's own scan
+// (mdb_fetch_row) passes over both without a word and ends early, so that a truncated file read
+// as a shorter table.
+std::vector<uint32_t> pagineDati(MdbHandle *mdb, MdbTableDef *tabella, const std::string &chi, uint32_t nPagine)
+{
+    const uint32_t dimensione = mdb->fmt->pg_size;
+    const std::string di = "del" + chi.substr(1);   // "la tabella" -> "della tabella", "l'elenco" -> "dell'elenco"
+    const unsigned char *mappa = tabella->usage_map;
+    const size_t lunghezza = tabella->map_sz;
+    std::vector<uint32_t> pagine;
+    if (!mappa || lunghezza < 1)
+        throw danneggiato("la mappa delle pagine " + di + " manca");
+    auto aggiungi = [&](const unsigned char *bitmap, size_t byte, uint64_t prima) {
+        for (size_t i = 0; i < byte; ++i) {
+            if (!bitmap[i])
+                continue;
+            for (int b = 0; b < 8; ++b) {
+                if (!(bitmap[i] & (1 << b)))
+                    continue;
+                const uint64_t pagina = prima + i * 8 + uint64_t(b);
+                if (pagina >= nPagine)
+                    throw danneggiato(chi + " ha una pagina oltre la fine del file");
+                pagine.push_back(uint32_t(pagina));
+            }
+        }
+    };
+    if (mappa[0] == 0 && lunghezza >= 5) {
+        aggiungi(mappa + 5, lunghezza - 5, uint32_t(mappa[1] | mappa[2] << 8 | mappa[3] << 16 | uint32_t(mappa[4]) << 24));
+    } else if (mappa[0] == 1) {
+        // Each entry names a page of bitmap (type 5) covering the next (page size - 4) * 8 pages.
+        const uint64_t perPagina = uint64_t(dimensione - 4) * 8;
+        std::vector<unsigned char> bitmap(dimensione);
+        for (size_t e = 0; 1 + e * 4 + 4 <= lunghezza; ++e) {
+            const unsigned char *q = mappa + 1 + e * 4;
+            const uint32_t pagina = uint32_t(q[0] | q[1] << 8 | q[2] << 16 | uint32_t(q[3]) << 24);
+            if (pagina == 0)
+                continue;
+            if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != 0x05)
+                throw danneggiato("la mappa delle pagine " + di + " è danneggiata");
+            std::memcpy(bitmap.data(), mdb->pg_buf, dimensione);
+            aggiungi(bitmap.data() + 4, dimensione - 4, e * perPagina);
+        }
+    } else {
+        throw danneggiato("la mappa delle pagine " + di + " è danneggiata");
+    }
+    return pagine;
+}
+
+// For each column (in libmdb's order), 0, or the type of its result when it is a calculated
+// column (Access 2010 and later). libmdb does not read the column's extended flags, so it reads a
+// calculated column's stored result, which has a header of its own, as a plain value, and takes
+// the type byte of the definition for its type, while the result is stored as the column's
+// "ResultType" property says (a currency result under a Double type byte, a Yes/No one under an
+// Integer).
+std::vector<int> tipiCalcolati(MdbHandle *mdb, MdbTableDef *tabella, uint32_t nPagine)
+{
+    std::vector<int> calcolate(tabella->num_cols, 0);
+    if (mdb->f->jet_version < MDB_VER_ACCDB_2010)
+        return calcolate;
+    // The definition's pages, chained from the first; each further page adds its bytes past its
+    // 8-byte header.
+    const uint32_t dimensione = mdb->fmt->pg_size;
+    const size_t inizio = mdb->fmt->tab_cols_start_offset + size_t(tabella->num_real_idxs) * mdb->fmt->tab_ridx_entry_size;
+    const size_t voce = mdb->fmt->tab_col_entry_size;
+    const size_t fine = inizio + size_t(tabella->num_cols) * voce;
+    std::vector<unsigned char> definizione;
+    uint32_t pagina = uint32_t(tabella->entry->table_pg);
+    for (int giri = 0; definizione.size() < fine && pagina != 0 && giri < 64; ++giri) {
+        if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != 0x02)
+            return calcolate;
+        definizione.insert(definizione.end(), mdb->pg_buf + (definizione.empty() ? 0 : 8), mdb->pg_buf + dimensione);
+        pagina = uint32_t(mdb->pg_buf[4] | mdb->pg_buf[5] << 8 | mdb->pg_buf[6] << 16 | uint32_t(mdb->pg_buf[7]) << 24);
+    }
+    if (definizione.size() < fine)
+        return calcolate;
+    for (unsigned i = 0; i < tabella->num_cols; ++i) {
+        const unsigned char *c = definizione.data() + inizio + i * voce;
+        const int numero = c[mdb->fmt->col_num_offset];
+        if (!(c[16] & 0xc0))
+            continue;
+        for (unsigned k = 0; k < tabella->num_cols; ++k) {
+            const auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, k));
+            if (col->col_num != numero)
+                continue;
+            const char *risultato = mdb_col_get_prop(col, "ResultType");
+            const int tipo = risultato ? std::atoi(risultato) : 0;
+            calcolate[k] = tipo > 0 ? tipo : col->col_type;
+        }
+    }
+    return calcolate;
+}
+
+void legaTesto(sqlite3_stmt *st, int par, const std::string &t)
+{
+    sqlite3_bind_text(st, par, t.data(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+// Currency and Decimal: the number where a double gives back every digit, as before, so that the
+// windows show and sort them as they always have; the exact decimal text where no double can.
+void legaDecimale(sqlite3_stmt *st, int par, const std::string &decimale)
+{
+    if (Valori::numeroEsatto(decimale))
+        sqlite3_bind_double(st, par, std::strtod(decimale.c_str(), nullptr));
+    else
+        legaTesto(st, par, decimale);
+}
+
+// One stored value of type `tipo` from its bytes: a fixed-size one, or a calculated column's
+// result (`calcolata`). Returns false when the bytes are too few for the type.
+bool legaValore(MdbHandle *mdb, sqlite3_stmt *st, int par, int tipo, int scala, bool calcolata, const unsigned char *p, size_t n)
+{
+    auto basta = [&](size_t k) { return n >= k; };
+    switch (tipo) {
+    case MDB_BOOL:   // only a calculated one: a stored Yes/No lives in the null flags
+        if (!basta(1))
+            return false;
+        sqlite3_bind_int(st, par, p[0] ? -1 : 0);
+        return true;
+    case MDB_BYTE:
+        if (!basta(1))
+            return false;
+        sqlite3_bind_int(st, par, p[0]);
+        return true;
+    case MDB_INT:
+        if (!basta(2))
+            return false;
+        sqlite3_bind_int(st, par, int16(p));
+        return true;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        if (!basta(4))
+            return false;
+        sqlite3_bind_int(st, par, int32(p));
+        return true;
+    case MDB_FLOAT: {
+        if (!basta(4))
+            return false;
+        float v;
+        std::memcpy(&v, p, 4);
+        sqlite3_bind_double(st, par, double(v));
+        return true;
+    }
+    case MDB_DOUBLE: {
+        if (!basta(8))
+            return false;
+        double v;
+        std::memcpy(&v, p, 8);
+        sqlite3_bind_double(st, par, v);
+        return true;
+    }
+    case MDB_MONEY:
+        if (!basta(8))
+            return false;
+        legaDecimale(st, par, Valori::decimaleValuta(int64(p)));
+        return true;
+    case MDB_NUMERIC:
+        if (calcolata) {
+            if (!basta(16))
+                return false;
+            legaDecimale(st, par, Valori::decimaleCalcolato(p));
+            return true;
+        }
+        if (!basta(17))
+            return false;
+        legaDecimale(st, par, Valori::decimaleNumerico(p, scala));
+        return true;
+    case MDB_DATETIME: {
+        // libmdb's mdb_date_to_tm gives "1900-01-00" for every day before 1899-12-30.
+        if (!basta(8))
+            return false;
+        double v;
+        std::memcpy(&v, p, 8);
+        if (const auto t = Valori::dataOra(v))
+            legaTesto(st, par, *t);
+        else
+            sqlite3_bind_double(st, par, v);   // outside Access's range: the stored number
+        return true;
+    }
+    case MDB_REPID:
+        // libmdb's default rendering groups the last eight bytes as one (8-4-4-16).
+        if (!basta(16))
+            return false;
+        legaTesto(st, par, Valori::guid(p));
+        return true;
+    case TipoDataEstesa:
+        if (const auto t = Valori::dataOraEstesa(p, n))
+            legaTesto(st, par, *t);
+        else
+            sqlite3_bind_blob(st, par, p, int(n), SQLITE_TRANSIENT);
+        return true;
+    case MDB_TEXT:
+    case MDB_MEMO:
+        // A calculated text's result is stored inline.
+        legaTesto(st, par, testoUtf8(mdb, p, n));
+        return true;
+    default:
+        sqlite3_bind_blob(st, par, p, int(n), SQLITE_TRANSIENT);
+        return true;
+    }
+}
+
+void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_t nPagine)
 {
     const std::string nome = voce->object_name;
     // Owned here so that every way out, a damaged row included, frees the table and its statement.
@@ -143,9 +366,10 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
         throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
     std::string crea = "CREATE TABLE " + virgolette(nome) + " (";
     std::string inserisci = "INSERT INTO " + virgolette(nome) + " VALUES (";
+    const std::vector<int> calcolate = tipiCalcolati(mdb, tabella, nPagine);
     for (unsigned i = 0; i < nColonne; ++i) {
         auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, i));
-        crea += (i ? ", " : "") + virgolette(col->name) + " " + tipoSql(col->col_type);
+        crea += (i ? ", " : "") + virgolette(col->name) + " " + tipoSql(calcolate[i] ? calcolate[i] : col->col_type);
         inserisci += i ? ", ?" : "?";
     }
     try {
@@ -159,119 +383,109 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db)
         throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> istruzione(st, sqlite3_finalize);
 
+    const std::vector<uint32_t> pagine = pagineDati(mdb, tabella, "la tabella «" + nome + "»", nPagine);
     std::vector<MdbField> campi(std::max<unsigned>(nColonne, 1) + MDB_MAX_COLS);
-    unsigned long righe = 0;
-    mdb_rewind_table(tabella);
-    while (mdb_fetch_row(tabella)) {
-        // The row just read is cracked again to read each field's own null flag and bytes: the
-        // library's bound text buffers alone would give "" for Null.
-        int inizio = 0;
-        size_t dimensione = 0;
-        if (mdb_find_row(mdb, int(tabella->cur_row) - 1, &inizio, &dimensione) != 0)
-            throw Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
-        inizio &= OffsetMask;
-        const int nCampi = mdb_crack_row(tabella, inizio, dimensione, campi.data());
-        if (nCampi < 0)
-            throw Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
-        sqlite3_reset(st);
-        sqlite3_clear_bindings(st);
-        for (unsigned i = 0; i < nColonne; ++i) {
-            const MdbField &f = campi[i];
-            if (f.colnum < 0 || unsigned(f.colnum) >= nColonne)
+    const uint32_t dimensione = mdb->fmt->pg_size;
+    const int rco = mdb->fmt->row_count_offset;
+    auto troncato = [&](const MdbColumn *col) {
+        return Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
+                                       + "» è troncato: file danneggiato");
+    };
+    auto rigaGuasta = [&]() {
+        return Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
+    };
+    // Every row of every data page, as Access reads them: the table's stored row count is not
+    // checked, since Access leaves it stale at times and reads every row all the same.
+    for (const uint32_t pagina : pagine) {
+        if (mdb_read_pg(mdb, pagina) != ssize_t(dimensione))
+            throw danneggiato("la tabella «" + nome + "» ha una pagina oltre la fine del file");
+        if (mdb->pg_buf[0] != 0x01 || uint32_t(int32(mdb->pg_buf + 4)) != uint32_t(voce->table_pg))
+            throw danneggiato("la tabella «" + nome + "» elenca una pagina che non è sua");
+        const int nRighe = int16(mdb->pg_buf + rco);
+        if (nRighe < 0 || rco + 2 + nRighe * 2 > int(dimensione))
+            throw rigaGuasta();
+        for (int r = 0; r < nRighe; ++r) {
+            const int posizione = int16(mdb->pg_buf + rco + 2 + r * 2) & 0xffff;
+            // A deleted row, or the old place of a row moved elsewhere on growing: the row is read
+            // where it now lies (rows keep no order of their own).
+            if (posizione & 0x4000)
                 continue;
-            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, f.colnum));
-            const int par = f.colnum + 1;
-            if (col->col_type == MDB_BOOL) {
-                // A yes/no column keeps its value in the null flag.
-                sqlite3_bind_int(st, par, f.is_null ? 0 : -1);
+            int inizio = 0;
+            size_t lunghezza = 0;
+            if (mdb_find_row(mdb, r, &inizio, &lunghezza) != 0)
+                throw danneggiato("una riga della tabella «" + nome + "» punta fuori dalla sua pagina");
+            if (lunghezza == 0)
                 continue;
+            inizio &= OffsetMask;
+            if (mdb_crack_row(tabella, inizio, lunghezza, campi.data()) < 0)
+                throw rigaGuasta();
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            for (unsigned i = 0; i < nColonne; ++i) {
+                const MdbField &f = campi[i];
+                if (f.colnum < 0 || unsigned(f.colnum) >= nColonne)
+                    continue;
+                auto *col = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, f.colnum));
+                const int par = f.colnum + 1;
+                const int tipoCalcolato = calcolate[size_t(f.colnum)];
+                if (col->col_type == MDB_BOOL && !tipoCalcolato) {
+                    // A yes/no column keeps its value in the null flag.
+                    sqlite3_bind_int(st, par, f.is_null ? 0 : -1);
+                    continue;
+                }
+                if (f.is_null)
+                    continue;   // left unbound: Null
+                if (f.start < 0 || f.siz < 0 || f.start + f.siz > int(dimensione))
+                    throw Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
+                                                  + "» è fuori dalla sua pagina: file danneggiato");
+                const unsigned char *p = mdb->pg_buf + f.start;
+                size_t n = size_t(f.siz);
+                if (tipoCalcolato) {
+                    // The result, inline or (a Memo's) as a long value, follows a 16-byte header and
+                    // its own 4-byte length; none: Null.
+                    std::string lungo;
+                    if (tipoCalcolato == MDB_MEMO) {
+                        lungo = valoreLungo(mdb, col, f.start, f.siz, nome);
+                        p = reinterpret_cast<const unsigned char *>(lungo.data());
+                        n = lungo.size();
+                    }
+                    if (n < 20)
+                        continue;
+                    n = std::min<size_t>(uint32_t(int32(p + 16)), n - 20);
+                    p += 20;
+                    if (n == 0)
+                        continue;
+                    if (!legaValore(mdb, st, par, tipoCalcolato == MDB_MEMO ? MDB_TEXT : tipoCalcolato, 0, true, p, n))
+                        throw troncato(col);
+                } else if (col->col_type == MDB_MEMO) {
+                    const std::string grezzo = valoreLungo(mdb, col, f.start, f.siz, nome);
+                    legaTesto(st, par, testoUtf8(mdb, reinterpret_cast<const unsigned char *>(grezzo.data()), grezzo.size()));
+                } else if (col->col_type == MDB_OLE) {
+                    const std::string b = valoreLungo(mdb, col, f.start, f.siz, nome);
+                    sqlite3_bind_blob(st, par, b.data(), int(b.size()), SQLITE_TRANSIENT);
+                } else if (!legaValore(mdb, st, par, col->col_type, col->col_prec, false, p, n)) {
+                    // (libmdb reads a column's precision and scale each from the other's byte: the
+                    // format puts the precision at 11, the scale at 12 of a Jet 4 column entry, so
+                    // col_prec holds the scale.)
+                    throw troncato(col);
+                }
             }
-            if (f.is_null)
-                continue;   // left unbound: Null
-            if (f.start < 0 || f.siz < 0 || f.start + f.siz > int(mdb->fmt->pg_size))
-                throw Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
-                                              + "» è fuori dalla sua pagina: file danneggiato");
-            const unsigned char *p = mdb->pg_buf + f.start;
-            switch (col->col_type) {
-            case MDB_BYTE:
-                sqlite3_bind_int(st, par, p[0]);
-                break;
-            case MDB_INT:
-                sqlite3_bind_int(st, par, int16(p));
-                break;
-            case MDB_LONGINT:
-            case MDB_COMPLEX:
-                sqlite3_bind_int(st, par, int32(p));
-                break;
-            case MDB_FLOAT: {
-                float v;
-                std::memcpy(&v, p, 4);
-                sqlite3_bind_double(st, par, double(v));
-                break;
-            }
-            case MDB_DOUBLE: {
-                double v;
-                std::memcpy(&v, p, 8);
-                sqlite3_bind_double(st, par, v);
-                break;
-            }
-            case MDB_MONEY:
-                sqlite3_bind_double(st, par, double(int64(p)) / 10000.0);
-                break;
-            case MDB_NUMERIC: {
-                char *t = mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec);
-                sqlite3_bind_double(st, par, t ? std::strtod(t, nullptr) : 0.0);
-                g_free(t);
-                break;
-            }
-            case MDB_DATETIME: {
-                double v;
-                std::memcpy(&v, p, 8);
-                struct tm t {};
-                mdb_date_to_tm(v, &t);
-                char testo[64];
-                std::snprintf(testo, sizeof testo, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                              t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-                sqlite3_bind_text(st, par, testo, -1, SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_TEXT: {
-                const std::string t = testoUtf8(mdb, std::string(reinterpret_cast<const char *>(p), size_t(f.siz)));
-                sqlite3_bind_text(st, par, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_MEMO: {
-                const std::string t = testoUtf8(mdb, valoreLungo(mdb, col, f.start, f.siz, nome));
-                sqlite3_bind_text(st, par, t.data(), int(t.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_OLE: {
-                const std::string b = valoreLungo(mdb, col, f.start, f.siz, nome);
-                sqlite3_bind_blob(st, par, b.data(), int(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case MDB_REPID: {
-                char *t = mdb_uuid_to_string(mdb->pg_buf, f.start);
-                sqlite3_bind_text(st, par, t ? t : "", -1, SQLITE_TRANSIENT);
-                g_free(t);
-                break;
-            }
-            default:
-                sqlite3_bind_blob(st, par, p, f.siz, SQLITE_TRANSIENT);
-            }
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_NOMEM)
+                throw std::bad_alloc();
+            if (rc != SQLITE_DONE)
+                throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
         }
-        const int rc = sqlite3_step(st);
-        if (rc == SQLITE_NOMEM)
-            throw std::bad_alloc();
-        if (rc != SQLITE_DONE)
-            throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
-        ++righe;
     }
-    // A truncated or damaged file ends the scan early without a word: the table's own row count tells.
-    if (righe != tabella->num_rows)
-        throw Errore(Danneggiato, "la tabella «" + nome + "» dichiara " + std::to_string(tabella->num_rows)
-                                      + " righe ma se ne leggono " + std::to_string(righe)
-                                      + ": il file è danneggiato o incompleto");
+}
+
+// The file's length in pages, as the library sees it.
+uint32_t pagineNelFile(MdbHandle *mdb)
+{
+    struct stat st {};
+    if (fstat(fileno(mdb->f->stream), &st) != 0 || mdb->fmt->pg_size == 0)
+        return 0;
+    return uint32_t(std::min<long long>(st.st_size / mdb->fmt->pg_size, UINT32_MAX));
 }
 
 } // namespace
@@ -280,29 +494,41 @@ void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
 {
     if (mdb->fmt->pg_size == 0 || dimensioneFile % mdb->fmt->pg_size != 0)
         throw Errore(Danneggiato, "il file è incompleto (troncato): la sua lunghezza non è un numero intero di pagine");
+    // The list of objects (MSysObjects, whose definition is page 2) checked page by page first:
+    // libmdb reads it with the same scan that ends without a word at a missing page.
+    MdbCatalogEntry oggetti {};
+    oggetti.mdb = mdb;
+    oggetti.object_type = MDB_TABLE;
+    oggetti.table_pg = 2;
+    std::strcpy(oggetti.object_name, "MSysObjects");
+    const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> elenco(mdb_read_table(&oggetti), mdb_free_tabledef);
+    if (!elenco)
+        throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
+    pagineDati(mdb, elenco.get(), "l'elenco delle tabelle", pagineNelFile(mdb));
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
+    // Even an empty database lists its system tables.
+    if (mdb->num_catalog == 0)
+        throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");
 }
 
 void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute)
 {
     sql(db, "BEGIN");
     // The first page is written even when none of the wanted tables is there, so the image is
-    // a valid (empty) database and the program names the missing table itself.
+    // a valid (empty) database and the program names the missing table itself. A database with
+    // no table of its own, as Access writes a new one, converts to an empty database too.
     sql(db, "PRAGMA user_version = 1");
-    unsigned tabelleUtente = 0;
+    const uint32_t nPagine = pagineNelFile(mdb);
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
         if (voce->object_type != MDB_TABLE || !mdb_is_user_table(voce))
             continue;
-        ++tabelleUtente;
         if (!volute.empty() && std::find(volute.begin(), volute.end(), minuscolo(voce->object_name)) == volute.end())
             continue;
-        convertiTabella(mdb, voce, db);
+        convertiTabella(mdb, voce, db, nPagine);
     }
     sql(db, "COMMIT");
-    if (tabelleUtente == 0)
-        throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");
 }
 
 } // namespace Conversione
