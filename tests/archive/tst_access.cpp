@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -372,6 +373,87 @@ private slots:
         scrivi(file, contenuto(Fixture).left(byte));
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains("ArchivioTesmi.mdb") && (m.contains("danneggiato") || m.contains("incompleto")), qPrintable(m));
+    }
+
+    // Damage found where it lies, each kind by its own sign, in the fixture with the bytes of one
+    // page changed: the file is refused, never read as a shorter table.
+    void accessDanneggiato_data()
+    {
+        QTest::addColumn<std::function<void(QByteArray &)>>("guasta");
+        QTest::addColumn<QString>("segno");
+        constexpr int Pagina = 4096;
+        // The first data page (type 1) of the table with the most of them, or the first page of
+        // long values (marked "LVAL" where a table's page names its table's definition), by its
+        // offset in the file.
+        auto paginaDati = [](const QByteArray &d, bool lunghi) {
+            QMap<quint32, int> pagine;
+            for (qsizetype o = Pagina; o + Pagina <= d.size(); o += Pagina) {
+                const bool lval = d.mid(o + 4, 4) == "LVAL";
+                if (d.at(o) == 1 && lval && lunghi)
+                    return o;
+                if (d.at(o) == 1 && !lval)
+                    ++pagine[qFromLittleEndian<quint32>(d.constData() + o + 4)];
+            }
+            quint32 tabella = 0;
+            for (auto it = pagine.begin(); it != pagine.end(); ++it)
+                if (!lunghi && it.value() > pagine.value(tabella))
+                    tabella = it.key();
+            for (qsizetype o = Pagina; tabella && o + Pagina <= d.size(); o += Pagina)
+                if (d.at(o) == 1 && qFromLittleEndian<quint32>(d.constData() + o + 4) == tabella)
+                    return o;
+            return qsizetype(-1);
+        };
+        QTest::newRow("pagina oltre la fine del file")
+            << std::function<void(QByteArray &)>([](QByteArray &d) { d.truncate(50 * Pagina); }) << "oltre la fine del file";
+        QTest::newRow("pagina di un'altra tabella") << std::function<void(QByteArray &)>([=](QByteArray &d) {
+            const qsizetype o = paginaDati(d, false);
+            QVERIFY(o > 0);
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(d.constData() + o + 4) + 1, d.data() + o + 4);
+        }) << "elenca una pagina che non è sua";
+        QTest::newRow("riga che punta fuori dalla pagina") << std::function<void(QByteArray &)>([=](QByteArray &d) {
+            const qsizetype o = paginaDati(d, false);
+            QVERIFY(o > 0);
+            qToLittleEndian<quint16>(0x1ff0, d.data() + o + 14);   // the first row's offset
+        }) << "punta fuori dalla sua pagina";
+        QTest::newRow("testo lungo che rimanda a pagine d'altro tipo") << std::function<void(QByteArray &)>([=](QByteArray &d) {
+            int cambiate = 0;
+            for (qsizetype o = paginaDati(d, true); o > 0 && o + Pagina <= d.size(); o += Pagina) {
+                if (d.at(o) == 1 && d.mid(o + 4, 4) == "LVAL") {
+                    d[o] = 4;
+                    ++cambiate;
+                }
+            }
+            QVERIFY(cambiate > 0);
+        }) << "il testo lungo della colonna";
+    }
+    void accessDanneggiato()
+    {
+        QFETCH(std::function<void(QByteArray &)>, guasta);
+        QFETCH(QString, segno);
+        QByteArray dati = contenuto(Fixture);
+        guasta(dati);
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        scrivi(file, dati);
+        const QString m = messaggioDi([&] {
+            auto a = Archivio::apri(file);
+            for (const QString &t : TabelleProgramma)
+                a->esegui("SELECT * From " + t);
+        });
+        QVERIFY2(m.contains(segno) && m.contains("danneggiato") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+    }
+
+    // A database as Access writes a new one, without a table of its own: it opens, and the first
+    // table the program reads is named as missing.
+    void accessVuoto()
+    {
+        QTemporaryDir d;
+        const QString file = d.filePath("ArchivioTesmi.mdb");
+        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/access-reali/empty2003.mdb"), file));
+        const auto a = Archivio::apri(file);
+        QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
+        const QString m = messaggioDi([&] { a->esegui(QString::fromUtf8(Query::Generi)); });
+        QVERIFY2(m.contains("manca la tabella «Tesmi_Generi»") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
     }
 
     void accessSenzaTabellaOColonna()

@@ -1,5 +1,7 @@
-// Conversion of an Access archive's tables into a SQLite database, field by field from the
-// library's row pages: Null stays Null, Memo columns whole, numbers keep their types.
+// Conversion of an Access archive's tables into a SQLite database, row by row from each table's
+// data pages and field by field from the rows as libmdb cracks them: Null stays Null, Memo columns
+// whole, numbers keep their types and digits, dates and texts as Access shows them. Where libmdb
+// itself is at fault the comment says which fault is worked around.
 
 #include "conversione.h"
 #include "valori.h"
@@ -54,6 +56,8 @@ std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int di
     const unsigned char *p = mdb->pg_buf + inizio;
     const uint32_t intestazione = uint32_t(int32(p));
     const size_t lunghezza = intestazione & 0x3fffffff;
+    // libmdb follows a long value's pointer to whatever page it names: only a data page holds one.
+    auto datiLunghi = [](const void *pagina) { return static_cast<const unsigned char *>(pagina)[0] == 0x01; };
     auto guasto = [&]() {
         return Errore(Danneggiato, "il testo lungo della colonna «" + std::string(col->name) + "» della tabella «" + tabella
                                        + "» è danneggiato");
@@ -65,7 +69,7 @@ std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int di
         void *buf = nullptr;
         int pos = 0;
         size_t len = 0;
-        if (mdb_find_pg_row(mdb, int32(p + 4), &buf, &pos, &len) != 0)
+        if (mdb_find_pg_row(mdb, int32(p + 4), &buf, &pos, &len) != 0 || !datiLunghi(buf))
             throw guasto();
         r.assign(static_cast<const char *>(buf) + pos, len);
     } else if ((intestazione & 0xc0000000u) == 0) {
@@ -75,7 +79,7 @@ std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int di
             void *buf = nullptr;
             int pos = 0;
             size_t len = 0;
-            if (mdb_find_pg_row(mdb, pagRiga, &buf, &pos, &len) != 0 || len < 4)
+            if (mdb_find_pg_row(mdb, pagRiga, &buf, &pos, &len) != 0 || len < 4 || !datiLunghi(buf))
                 throw guasto();
             const unsigned char *q = static_cast<const unsigned char *>(buf) + pos;
             r.append(reinterpret_cast<const char *>(q + 4), len - 4);
@@ -103,7 +107,7 @@ std::string testoUtf8(MdbHandle *mdb, const unsigned char *p, size_t n)
     return std::string(dest.data(), size_t(std::max(scritti, 0)));
 }
 
-// Access 2016's Date/Time Extended, which libmdb does not know.
+// Access 2019's Date/Time Extended, which libmdb does not know.
 constexpr int TipoDataEstesa = 0x14;
 
 const char *tipoSql(int tipo)
@@ -196,6 +200,15 @@ std::vector<uint32_t> pagineDati(MdbHandle *mdb, MdbTableDef *tabella, const std
         throw danneggiato("la mappa delle pagine " + di + " è danneggiata");
     }
     return pagine;
+}
+
+// Reads one of a table's data pages into the page buffer, or throws when it is not one.
+void leggiPaginaDati(MdbHandle *mdb, uint32_t pagina, uint32_t definizione, const std::string &chi)
+{
+    if (mdb_read_pg(mdb, pagina) != ssize_t(mdb->fmt->pg_size))
+        throw danneggiato(chi + " ha una pagina oltre la fine del file");
+    if (mdb->pg_buf[0] != 0x01 || uint32_t(int32(mdb->pg_buf + 4)) != definizione)
+        throw danneggiato(chi + " elenca una pagina che non è sua");
 }
 
 // For each column (in libmdb's order), 0, or the type of its result when it is a calculated
@@ -397,10 +410,7 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
     // Every row of every data page, as Access reads them: the table's stored row count is not
     // checked, since Access leaves it stale at times and reads every row all the same.
     for (const uint32_t pagina : pagine) {
-        if (mdb_read_pg(mdb, pagina) != ssize_t(dimensione))
-            throw danneggiato("la tabella «" + nome + "» ha una pagina oltre la fine del file");
-        if (mdb->pg_buf[0] != 0x01 || uint32_t(int32(mdb->pg_buf + 4)) != uint32_t(voce->table_pg))
-            throw danneggiato("la tabella «" + nome + "» elenca una pagina che non è sua");
+        leggiPaginaDati(mdb, pagina, uint32_t(voce->table_pg), "la tabella «" + nome + "»");
         const int nRighe = int16(mdb->pg_buf + rco);
         if (nRighe < 0 || rco + 2 + nRighe * 2 > int(dimensione))
             throw rigaGuasta();
@@ -504,7 +514,8 @@ void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
     const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> elenco(mdb_read_table(&oggetti), mdb_free_tabledef);
     if (!elenco)
         throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
-    pagineDati(mdb, elenco.get(), "l'elenco delle tabelle", pagineNelFile(mdb));
+    for (const uint32_t pagina : pagineDati(mdb, elenco.get(), "l'elenco delle tabelle", pagineNelFile(mdb)))
+        leggiPaginaDati(mdb, pagina, 2, "l'elenco delle tabelle");
     if (!mdb_read_catalog(mdb, MDB_TABLE))
         throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
     // Even an empty database lists its system tables.
