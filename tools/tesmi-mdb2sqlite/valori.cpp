@@ -133,9 +133,11 @@ std::optional<std::string> dataOra(double giorni)
     const double intero = std::trunc(giorni);
     long long giorno = (long long)intero;
     long long secondi = std::llround(std::fabs(giorni - intero) * 86400.0);
-    if (secondi >= 86400) {   // rounded up to the next midnight
+    if (secondi >= 86400 && giorno < 2958465) {   // rounded up to the next midnight
         secondi -= 86400;
         ++giorno;
+    } else if (secondi >= 86400) {
+        secondi = 86399;   // the last second Access can show
     }
     return testoData(giorno - 25569, secondi, "");
 }
