@@ -57,7 +57,7 @@ std::string valoreLungo(MdbHandle *mdb, const MdbColumn *col, int inizio, int di
     const uint32_t intestazione = uint32_t(int32(p));
     const size_t lunghezza = intestazione & 0x3fffffff;
     // libmdb follows a long value's pointer to whatever page it names: only a data page holds one.
-    auto datiLunghi = [](const void *pagina) { return static_cast<const unsigned char *>(pagina)[0] == 0x01; };
+    auto datiLunghi = [](const void *pagina) { return static_cast<const unsigned char *>(pagina)[0] == MDB_PAGE_DATA; };
     auto guasto = [&]() {
         return Errore(Danneggiato, "il testo lungo della colonna «" + std::string(col->name) + "» della tabella «" + tabella
                                        + "» è danneggiato");
@@ -153,10 +153,10 @@ Errore danneggiato(const std::string &cosa)
     return Errore(Danneggiato, cosa + ": il file è danneggiato o incompleto");
 }
 
-// The pages a table's usage map names, each checked for what shows damage: a page past the end
-// of the file, or a page that is not one of this table's data pages. libmdb's own scan
-// (mdb_fetch_row) passes over both without a word and ends early, so that a truncated file read
-// as a shorter table.
+// The pages a table's usage map names, none past the end of the file (leggiPaginaDati checks each
+// one's kind as it is read). libmdb's own scan (mdb_fetch_row) passes over a missing page and a
+// page of another kind without a word and ends early or goes on, so that a truncated or damaged
+// file read as a shorter table.
 std::vector<uint32_t> pagineDati(MdbHandle *mdb, MdbTableDef *tabella, const std::string &chi, uint32_t nPagine)
 {
     const uint32_t dimensione = mdb->fmt->pg_size;
@@ -191,7 +191,7 @@ std::vector<uint32_t> pagineDati(MdbHandle *mdb, MdbTableDef *tabella, const std
             const uint32_t pagina = uint32_t(q[0] | q[1] << 8 | q[2] << 16 | uint32_t(q[3]) << 24);
             if (pagina == 0)
                 continue;
-            if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != 0x05)
+            if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != MDB_PAGE_MAP)
                 throw danneggiato("la mappa delle pagine " + di + " è danneggiata");
             std::memcpy(bitmap.data(), mdb->pg_buf, dimensione);
             aggiungi(bitmap.data() + 4, dimensione - 4, e * perPagina);
@@ -207,7 +207,7 @@ void leggiPaginaDati(MdbHandle *mdb, uint32_t pagina, uint32_t definizione, cons
 {
     if (mdb_read_pg(mdb, pagina) != ssize_t(mdb->fmt->pg_size))
         throw danneggiato(chi + " ha una pagina oltre la fine del file");
-    if (mdb->pg_buf[0] != 0x01 || uint32_t(int32(mdb->pg_buf + 4)) != definizione)
+    if (mdb->pg_buf[0] != MDB_PAGE_DATA || uint32_t(int32(mdb->pg_buf + 4)) != definizione)
         throw danneggiato(chi + " elenca una pagina che non è sua");
 }
 
@@ -231,7 +231,7 @@ std::vector<int> tipiCalcolati(MdbHandle *mdb, MdbTableDef *tabella, uint32_t nP
     std::vector<unsigned char> definizione;
     uint32_t pagina = uint32_t(tabella->entry->table_pg);
     for (int giri = 0; definizione.size() < fine && pagina != 0 && giri < 64; ++giri) {
-        if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != 0x02)
+        if (pagina >= nPagine || mdb_read_pg(mdb, pagina) != ssize_t(dimensione) || mdb->pg_buf[0] != MDB_PAGE_TABLE)
             return calcolate;
         definizione.insert(definizione.end(), mdb->pg_buf + (definizione.empty() ? 0 : 8), mdb->pg_buf + dimensione);
         pagina = uint32_t(mdb->pg_buf[4] | mdb->pg_buf[5] << 8 | mdb->pg_buf[6] << 16 | uint32_t(mdb->pg_buf[7]) << 24);
@@ -416,8 +416,9 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
             throw rigaGuasta();
         for (int r = 0; r < nRighe; ++r) {
             const int posizione = int16(mdb->pg_buf + rco + 2 + r * 2) & 0xffff;
-            // A deleted row, or the old place of a row moved elsewhere on growing: the row is read
-            // where it now lies (rows keep no order of their own).
+            // Passed over as libmdb's scan passes over it: a deleted row, or the pointer left where a
+            // row that grew was moved from (that row is read where it now lies: a table's rows keep
+            // no order of their own).
             if (posizione & 0x4000)
                 continue;
             int inizio = 0;
@@ -473,11 +474,12 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
                 } else if (col->col_type == MDB_OLE) {
                     const std::string b = valoreLungo(mdb, col, f.start, f.siz, nome);
                     sqlite3_bind_blob(st, par, b.data(), int(b.size()), SQLITE_TRANSIENT);
-                } else if (!legaValore(mdb, st, par, col->col_type, col->col_prec, false, p, n)) {
-                    // (libmdb reads a column's precision and scale each from the other's byte: the
-                    // format puts the precision at 11, the scale at 12 of a Jet 4 column entry, so
-                    // col_prec holds the scale.)
-                    throw troncato(col);
+                } else {
+                    // libmdb reads a column's precision and scale each from the other's byte (the
+                    // format puts the precision at 11, the scale at 12 of a Jet 4 column entry):
+                    // col_prec holds the scale.
+                    if (!legaValore(mdb, st, par, col->col_type, col->col_prec, false, p, n))
+                        throw troncato(col);
                 }
             }
             const int rc = sqlite3_step(st);
