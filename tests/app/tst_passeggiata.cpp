@@ -79,10 +79,13 @@ QStringList nodiConPaginaCorta()
         if (it.value() > Strade::Miniature && it.value() % Strade::Miniature <= 3 && it.value() % Strade::Miniature > 0)
             corte.append({it.value() % Strade::Miniature, it.key()});
     std::sort(corte.begin(), corte.end());
-    QStringList r2;
-    for (const auto &c : std::as_const(corte))
-        r2 << c.second;
-    return r2;
+    QStringList nodi, detti;
+    for (const auto &c : std::as_const(corte)) {
+        nodi << c.second;
+        detti << QStringLiteral("%1 (%2)").arg(c.second).arg(quante.value(c.second));
+    }
+    qInfo("nodi con una pagina corta: %s", qPrintable(detti.join(QStringLiteral(", "))));
+    return nodi;
 }
 
 // One step of a road: done (go on), again (the same step once more: an arrow until it goes) or
