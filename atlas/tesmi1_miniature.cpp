@@ -28,6 +28,9 @@ void Tesmi1::collegaMiniature()
 
 void Tesmi1::Foto_MouseMove(int indice)
 {
+    // Only a thumbnail the page shows stands for a row: a hidden one has none to name.
+    if (indice < 1 || indice >= int(Foto.size()) || Foto[size_t(indice)]->isHidden())
+        return;
     RigaFotoPuntata = InizioPagina + indice;
     mshListaFoto->setRow(RigaFotoPuntata);
     mshListaFoto->setCol(ColonnaChiave);

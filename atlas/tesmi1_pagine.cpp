@@ -9,11 +9,13 @@
 #include "controls/etichetta.h"
 #include "controls/griglia.h"
 #include "controls/immagine.h"
+#include "controls/schede_tab.h"
 #include "common/tesmi_mod.h"
 #include "archive/errore_archivio.h"
 #include "pictures/pagina_miniature.h"
 #include "pictures/ripieghi.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +33,18 @@ void Tesmi1::collegaPagine()
 
 void Tesmi1::RiempiPaginaFoto()
 {
+    // A thumbnail hidden with the focus would hand it on to the next one, which Qt gives as if Tab
+    // had been pressed. The focus waits on the tab control instead, as the program's own move, and
+    // comes back below to its slot (or the last one shown) with the look it had: nothing is named.
+    int slotConFuoco = 0;
+    bool conSegno = false;
+    for (int k = 1; k <= FotoPerPagina; ++k)
+        if (focusWidget() == Foto[size_t(k)]) {
+            slotConFuoco = k;
+            conSegno = Foto[size_t(k)]->segnoFuoco();
+            SSTab1->setFocus(Qt::OtherFocusReason);
+        }
+
     for (int k = 1; k <= FotoPerPagina; ++k) {
         Foto[size_t(k)]->hide();
         LabelFoto[size_t(k)]->hide();
@@ -77,6 +91,9 @@ void Tesmi1::RiempiPaginaFoto()
         else
             box->impostaDecodificata(e.usato, e.naturale, e.immagine);
     }
+
+    if (slotConFuoco > 0 && !caselle.empty())
+        Foto[size_t(std::min(slotConFuoco, caselle.back()))]->prendiFuoco(conSegno);
 
     Avanti->setVisible(fotografie > InizioPagina + FotoPerPagina);
     Indietro->setVisible(InizioPagina > 0);

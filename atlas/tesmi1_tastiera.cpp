@@ -54,7 +54,8 @@ void Tesmi1::collegaTastiera()
         f->setFocusPolicy(Qt::TabFocus);
         f->setAccessibleName(QStringLiteral("Miniatura %1").arg(k));
         f->installEventFilter(this);
-        // The name line follows the focus as it follows the mouse.
+        // The name line follows a key's focus (Tab) as it follows the mouse; the program's own moves
+        // of the focus (a tab shown, the page filled) name nothing.
         connect(f, &ImageBox::fuoco, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
     }
     Trova->installEventFilter(this);
@@ -111,20 +112,23 @@ bool Tesmi1::eventFilter(QObject *o, QEvent *e)
             if (freccia->isHidden())
                 return true;
             gestore([this, tasto] { tasto == Qt::Key_PageDown ? Avanti_Click() : Indietro_Click(); });
-            // The focus stays on its slot, or on the last one of a shorter page.
+            // The focus stays on its slot, or on the last one of a shorter page, and the key names it.
             int j = i;
             while (j > 1 && Foto[size_t(j)]->isHidden())
                 --j;
             if (!Foto[size_t(j)]->isHidden()) {
-                Foto[size_t(j)]->setFocus(Qt::OtherFocusReason);
+                Foto[size_t(j)]->prendiFuoco(true);
                 gestore([this, j] { Foto_MouseMove(j); });
             }
             return true;
         }
         const int j = vicina(i, tasto);
         if (tasto == Qt::Key_Up || tasto == Qt::Key_Down || tasto == Qt::Key_Left || tasto == Qt::Key_Right) {
-            if (j > 0 && !Foto[size_t(j)]->isHidden())
-                Foto[size_t(j)]->setFocus(Qt::OtherFocusReason);
+            // An arrow past the page's edge leaves the focus where it is, shown now.
+            const int dove = j > 0 && !Foto[size_t(j)]->isHidden() ? j : i;
+            Foto[size_t(dove)]->prendiFuoco(true);
+            if (dove != i)
+                gestore([this, dove] { Foto_MouseMove(dove); });
             return true;
         }
         return false;

@@ -287,19 +287,14 @@ void ImageBox::keyPressEvent(QKeyEvent *e)
 
 void ImageBox::focusInEvent(QFocusEvent *e)
 {
-    switch (e->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        m_segnoFuoco = true;
-        break;
-    default:
-        m_segnoFuoco = false;
-        break;
-    }
+    // Qt moves the focus with OtherFocusReason when it shows another tab (or the program calls
+    // setFocus without a reason): that is not a key, and neither is a click or an activation.
+    const Qt::FocusReason r = e->reason();
+    const bool daTasto = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    m_segnoFuoco = daTasto;
     update();
-    emit fuoco(m_indice);
+    if (daTasto)
+        emit fuoco(m_indice);
 }
 
 void ImageBox::focusOutEvent(QFocusEvent *)
@@ -307,7 +302,14 @@ void ImageBox::focusOutEvent(QFocusEvent *)
     update();
 }
 
+void ImageBox::prendiFuoco(bool conSegno)
+{
+    setFocus(Qt::OtherFocusReason);
+    m_segnoFuoco = conSegno;
+    update();
+}
+
 void ImageBox::prendiFuocoDa(const ImageBox *comeDa)
 {
-    setFocus(comeDa && comeDa->m_segnoFuoco ? Qt::OtherFocusReason : Qt::MouseFocusReason);
+    prendiFuoco(comeDa && comeDa->m_segnoFuoco);
 }

@@ -47,9 +47,12 @@ public:
     void setMouseIcon(const QPixmap &p);
 
     // Whether the focus mark is drawn: only once the keyboard is in use (the focus came by Tab or
-    // by a key, or a key was pressed on the box), not for a focus given by the window's activation
-    // or a click, so that the mouse sees the box as it always was.
+    // by a key, or a key was pressed on the box), not for a focus given by the window's activation,
+    // a click or the program itself (a tab shown, a control hidden), so that the mouse sees the box
+    // as it always was.
     bool segnoFuoco() const { return m_segnoFuoco && hasFocus(); }
+    // Gives the box the focus as the program's own move, with the mark or without; no signal.
+    void prendiFuoco(bool conSegno);
     // Gives the box the focus, with the mark if `comeDa` shows one.
     void prendiFuocoDa(const ImageBox *comeDa);
 
@@ -65,7 +68,9 @@ public:
 signals:
     void Click(int indice);
     void MouseMove(int indice);
-    // The box took the keyboard focus (a box that acts as a button may take it: see keyPressEvent).
+    // A key (Tab, a shortcut) brought the keyboard focus to the box (a box that acts as a button may
+    // take it: see keyPressEvent). A focus the program or the window's activation moves here does
+    // not say so: it stands for nothing the user did.
     void fuoco(int indice);
 
 protected:

@@ -143,7 +143,9 @@ void TestAtlanteTastiera::tasti_data()
     // The thumbnails of Delta (40 main photographs): the arrows walk the 18 slots (column by column),
     // the name line follows, Page Up and Page Down turn pages, Enter opens the species.
     const QStringList delta{"fuoco:Sistematica", "nodo:4", "Return", "scheda:2", "fuoco:Foto#1"};
-    QTest::newRow("miniature: il fuoco nomina") << delta << QStringList{"fuoco=Foto#1", "LabelNomeFoto=1 = Delta s01"};
+    // The tab switch hands the focus to slot 1: the program's move, which names nothing; Tab does.
+    QTest::newRow("miniature: la scheda non nomina") << delta << QStringList{"fuoco=Foto#1", "LabelNomeFoto="};
+    QTest::newRow("miniature: Tab nomina") << delta + QStringList{"Tab"} << QStringList{"fuoco=Foto#2", "LabelNomeFoto=2 = Delta s02"};
     QTest::newRow("miniature: Giù") << delta + QStringList{"Down"} << QStringList{"fuoco=Foto#2", "LabelNomeFoto=2 = Delta s02"};
     QTest::newRow("miniature: Destra, colonna seguente") << delta + QStringList{"Right"}
         << QStringList{"fuoco=Foto#7", "LabelNomeFoto=7 = Delta s07"};
