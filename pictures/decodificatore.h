@@ -21,7 +21,13 @@ inline constexpr qint64 CoefficientiMassimi = 100LL * 1024 * 1024;
 bool decodificabile(const Intestazione &h);
 
 // The picture in `dati` drawn upright at `dimensione`, only the part `ritaglio` of it (an invalid
-// rectangle: all of it); the result has the part's size. A null image: unreadable or out of bounds.
-QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio);
+// rectangle: all of it); the result has the part's size. A null image: unreadable or out of bounds;
+// `guasta`, when given, tells the first from the second: the file's data failed, not the request.
+QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
+                  bool *guasta = nullptr);
+
+// The top `quota` of the picture's rows as stored (not turned), at libjpeg's smallest scale, where
+// each pixel is a block's mean: only the rows asked for are decoded. A null image: unreadable.
+QImage cima(const QByteArray &dati, const Intestazione &h, double quota);
 
 } // namespace Decodificatore

@@ -15,6 +15,7 @@ struct Decodificata
 {
     QSize naturale;    // upright, from the header
     QImage immagine;   // null: unreadable
+    bool miniaturaCamera = false;   // drawn from the camera's embedded thumbnail
 };
 
 // The picture's natural size, upright; nullopt when it is unreadable.
