@@ -255,6 +255,15 @@ bool decodificabile(const Intestazione &h)
            && (!h.progressiva || h.coefficienti <= CoefficientiMassimi);
 }
 
+bool lenta(const Intestazione &h, qint64 byte)
+{
+    // A block costs about as much as eight bytes of data; a progressive file goes over all of its
+    // blocks once a scan.
+    const qint64 blocchi = h.jpeg ? h.coefficienti / 128 : qint64(h.memorizzata.width()) * h.memorizzata.height() / 64;
+    const qint64 passate = h.progressiva ? std::max(1, h.scansioni) : 1;
+    return byte + blocchi * 8 * passate > LavoroRapido;
+}
+
 QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
                   bool *guasta)
 {

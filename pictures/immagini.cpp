@@ -175,6 +175,21 @@ std::optional<QSize> naturale(const QString &file)
     return l.h->naturale();
 }
 
+bool lenta(const QString &file, const QSize &dimensione, const QRect &ritaglio)
+{
+    const auto id = LetturaFile::identita(file);
+    if (!id)
+        return false;
+    CacheImmagini &cache = CacheImmagini::globale();
+    const QString base = chiaveFile(file, *id);
+    const auto noto = cache.intestazione(base);
+    if (!noto)
+        return true;   // not even its header read yet: a file of any size
+    if (!*noto || cache.immagine(chiaveImmagine(base, 'f', dimensione, ritaglio)))
+        return false;
+    return Decodificatore::lenta(**noto, id->dimensione);
+}
+
 Decodificata decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio)
 {
     return leggiEDecodifica(file, dimensione, ritaglio, false);

@@ -29,6 +29,10 @@ Decodificata decodifica(const QString &file, const QSize &dimensione, const QRec
 // as the drawing and of the photograph's proportions; otherwise the photograph is decoded.
 Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
 
+// Whether drawing the picture so would keep the caller waiting: neither in the cache nor quick
+// to decode (see Decodificatore::LavoroRapido). A box decodes such a picture on another thread.
+bool lenta(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+
 // Forgets every decoded picture and header (tests start from nothing).
 void svuotaCache();
 
