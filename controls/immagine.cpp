@@ -4,10 +4,13 @@
 #include "archive/percorsi.h"
 #include "pictures/immagini.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QThreadPool>
 
 ImageBox::ImageBox(QWidget *parent, const QString &nome, int indice)
     : QWidget(parent), m_indice(indice)
@@ -44,8 +47,7 @@ bool ImageBox::LoadPicture(const QString &cartella, const QString &nome)
     m_file = *file;
     m_naturale = *naturale;
     m_artwork = QPixmap();
-    m_decodificata = QImage();
-    m_dimDecodificata = QSize();
+    nuovaRichiesta();
     if (!m_stretch)
         adattaANaturale();
     update();
@@ -67,8 +69,7 @@ void ImageBox::setPicture(const QPixmap &p)
     m_file.clear();
     m_artwork = p;
     m_naturale = p.isNull() ? QSize() : (p.size() / p.devicePixelRatio());
-    m_decodificata = QImage();
-    m_dimDecodificata = QSize();
+    nuovaRichiesta();
     if (!m_stretch)
         adattaANaturale();
     update();
@@ -79,8 +80,7 @@ void ImageBox::copiaImmagine(const ImageBox &da)
     m_file = da.m_file;
     m_artwork = da.m_artwork;
     m_naturale = da.m_naturale;
-    m_decodificata = QImage();
-    m_dimDecodificata = QSize();
+    nuovaRichiesta();
     if (!m_stretch)
         adattaANaturale();
     update();
@@ -91,8 +91,7 @@ void ImageBox::svuotaImmagine()
     m_file.clear();
     m_artwork = QPixmap();
     m_naturale = QSize();
-    m_decodificata = QImage();
-    m_dimDecodificata = QSize();
+    nuovaRichiesta();
     update();
 }
 
@@ -142,8 +141,42 @@ QRect ImageBox::ritaglioVisibile() const
                  qCeil(visibile.width() * dpr), qCeil(visibile.height() * dpr));
 }
 
+void ImageBox::nuovaRichiesta()
+{
+    ++m_richiesta;
+    m_inAttesa = false;
+    m_decodificata = QImage();
+    m_dimDecodificata = QSize();
+}
+
+void ImageBox::decodificaAltrove(const QSize &d, const QRect &r)
+{
+    if (m_inAttesa && d == m_dimDecodificata && r == m_ritaglioDecodificato)
+        return;   // already coming
+    nuovaRichiesta();
+    m_inAttesa = true;
+    m_dimDecodificata = d;
+    m_ritaglioDecodificato = r;
+    const quint64 richiesta = m_richiesta;
+    const QString file = m_file;
+    QPointer<ImageBox> box(this);
+    QThreadPool::globalInstance()->start([box, richiesta, file, d, r] {
+        QImage img = Immagini::decodifica(file, d, r).immagine;
+        // Back on the interface thread, where the box may have gone or moved on meanwhile.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [box, richiesta, img = std::move(img)] {
+            if (!box || box->m_richiesta != richiesta)
+                return;
+            box->m_inAttesa = false;
+            box->m_decodificata = img;
+            box->update();
+        }, Qt::QueuedConnection);
+    });
+}
+
 void ImageBox::impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img)
 {
+    ++m_richiesta;
+    m_inAttesa = false;
     m_file = file;
     m_naturale = naturale;
     m_artwork = QPixmap();
@@ -165,6 +198,12 @@ void ImageBox::preparaDecodifica()
         return;
     if (d.isEmpty())
         return;
+    if (Immagini::lenta(m_file, d, r)) {
+        decodificaAltrove(d, r);
+        return;
+    }
+    ++m_richiesta;
+    m_inAttesa = false;
     m_decodificata = Immagini::decodifica(m_file, d, r).immagine;
     m_dimDecodificata = d;
     m_ritaglioDecodificato = r;

@@ -62,8 +62,12 @@ public:
     // The size, in device pixels, the box wants its picture decoded at, and the part it shows.
     QSize dimensioneDiDecodifica() const;
     QRect ritaglioVisibile() const;
-    // Decodes now (instead of at the first paint).
+    // Decodes now (instead of at the first paint). A picture slow to decode (see Immagini::lenta)
+    // is decoded on another thread: the box draws nothing meanwhile and the picture when it comes,
+    // unless the box was asked for another picture, size or part since.
     void preparaDecodifica();
+    // Whether a decode on another thread is still to come.
+    bool inAttesa() const { return m_inAttesa; }
 
 signals:
     void Click(int indice);
@@ -91,6 +95,9 @@ protected:
 
 private:
     void adattaANaturale();
+    // A new picture, size or part asked for: a decode still running for an earlier one is let go.
+    void nuovaRichiesta();
+    void decodificaAltrove(const QSize &d, const QRect &r);
 
     int m_indice;
     bool m_stretch = false;
@@ -101,6 +108,8 @@ private:
     QImage m_decodificata;
     QSize m_dimDecodificata;
     QRect m_ritaglioDecodificato;
+    quint64 m_richiesta = 0;      // grows with each request; a result for an older one is dropped
+    bool m_inAttesa = false;
     bool m_premuto = false;
     bool m_segnoFuoco = false;
 };

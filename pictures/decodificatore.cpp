@@ -1,12 +1,14 @@
 #include "decodificatore.h"
 
 #include "jpeg_errori.h"
+#include "segmenti.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Decodificatore {
@@ -79,6 +81,19 @@ QImage componi(const QImage &regione, const QRectF &doveRegione, const QSizeF &i
                           ritaglio.width() / kx, ritaglio.height() / ky);
     if (sorgente == QRectF(regione.rect()) && regione.size() == ritaglio.size())
         return regione.format() == QImage::Format_RGB32 ? regione : regione.convertToFormat(QImage::Format_RGB32);
+    if (kx < 0.95 && ky < 0.95) {
+        // Reduced by more than libjpeg's scales reach: the painter's smooth scaling samples four
+        // pixels for each it draws, which past a halving drops the rest and shows moiré on fine
+        // detail. Qt's smooth scaling of an image averages every pixel's area; the painter then
+        // only moves the result by the part of a pixel the crop asks for.
+        const QSize ridotta(std::max(1, int(std::lround(regione.width() * kx))),
+                            std::max(1, int(std::lround(regione.height() * ky))));
+        const QImage media = regione.scaled(ridotta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double rx = double(ridotta.width()) / regione.width(), ry = double(ridotta.height()) / regione.height();
+        return componi(media,
+                       QRectF(doveRegione.x() * rx, doveRegione.y() * ry, doveRegione.width() * rx, doveRegione.height() * ry),
+                       QSizeF(intera.width() * rx, intera.height() * ry), dimensione, ritaglio);
+    }
     const bool alfa = regione.hasAlphaChannel();
     QImage fuori(ritaglio.size(), alfa ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (fuori.isNull())
@@ -93,7 +108,7 @@ QImage componi(const QImage &regione, const QRectF &doveRegione, const QSizeF &i
 
 // --- libjpeg steps: each returns false when the library gave up -----------------------------
 
-bool testata(Decompressore &d, const QByteArray &dati, int scala)
+bool testata(Decompressore &d, const QByteArray &dati, int scala, bool cmyk)
 {
     if (setjmp(d.errori.salto))
         return false;
@@ -102,7 +117,9 @@ bool testata(Decompressore &d, const QByteArray &dati, int scala)
         return false;
     d.info.scale_num = unsigned(scala);
     d.info.scale_denom = 8;
-    d.info.out_color_space = JCS_EXT_BGRX;   // Qt's RGB32 on a little-endian machine
+    // Qt's RGB32 on a little-endian machine; libjpeg turns ink into light for no one, so four
+    // channels of ink come out as they are, four bytes a pixel like the rest, and are turned here.
+    d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
     jpeg_calc_output_dimensions(&d.info);
     return true;
 }
@@ -120,7 +137,23 @@ bool avvia(Decompressore &d, JDIMENSION *x, JDIMENSION *larghezza)
     return true;
 }
 
-bool righe(Decompressore &d, uchar *inizio, qsizetype passo, JDIMENSION prima, JDIMENSION quante)
+// Ink to light, in place, as Qt's own reader does it: stored inverted (the usual CMYK file, from an
+// editor that writes an Adobe segment), each channel is the light left by its ink times the light
+// left by black; stored plain, the same of the complements.
+void daInchiostro(uchar *riga, JDIMENSION larghezza, bool invertito)
+{
+    for (JDIMENSION x = 0; x < larghezza; ++x, riga += 4) {
+        int c = riga[0], m = riga[1], y = riga[2], k = riga[3];
+        if (!invertito)
+            c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        riga[0] = uchar(y * k / 255);
+        riga[1] = uchar(m * k / 255);
+        riga[2] = uchar(c * k / 255);
+        riga[3] = 0xFF;
+    }
+}
+
+bool righe(Decompressore &d, uchar *inizio, qsizetype passo, JDIMENSION prima, JDIMENSION quante, const Intestazione &h)
 {
     if (setjmp(d.errori.salto))
         return false;
@@ -131,17 +164,21 @@ bool righe(Decompressore &d, uchar *inizio, qsizetype passo, JDIMENSION prima, J
         JSAMPROW riga = inizio + qsizetype(lette) * passo;
         if (jpeg_read_scanlines(&d.info, &riga, 1) != 1)
             return false;
+        if (h.cmyk)
+            daInchiostro(riga, d.info.output_width, h.inchiostroInvertito);
         ++lette;
     }
     return lette == quante;
 }
 
-QImage daQt(const QByteArray &dati, const QSize &dimensione, const QRect &ritaglio)
+QImage daQt(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio)
 {
     QBuffer b;
     b.setData(dati);
     b.open(QIODevice::ReadOnly);
-    QImageReader r(&b);
+    // The format the header named, never guessed: guessing loads every image plugin.
+    QImageReader r(&b, h.formato);
+    r.setAutoDetectImageFormat(false);
     r.setAutoTransform(true);
     const QImage img = r.read();
     if (img.isNull())
@@ -149,7 +186,8 @@ QImage daQt(const QByteArray &dati, const QSize &dimensione, const QRect &ritagl
     return componi(img, QRectF(img.rect()), QSizeF(img.size()), dimensione, ritaglio);
 }
 
-QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio)
+QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
+              bool &guasta)
 {
     const Passi p = passi(h.orientamento);
     const QSize s = h.memorizzata;
@@ -168,7 +206,8 @@ QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimens
     // Cutting the rows to the part seen is an optimisation libjpeg may refuse; then whole rows.
     for (const bool taglia : {true, false}) {
         Decompressore d;
-        if (!testata(d, dati, scala))
+        guasta = true;
+        if (!testata(d, dati, scala, h.cmyk))
             return QImage();
         const QSize scalata(int(d.info.output_width), int(d.info.output_height));
         const double fx = scalata.width() / disegnata.width(), fy = scalata.height() / disegnata.height();
@@ -176,6 +215,7 @@ QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimens
         const QRect parte = QRect(QPoint(int(std::floor(voluta.left() * fx)) - 1, int(std::floor(voluta.top() * fy)) - 1),
                                   QPoint(int(std::ceil(voluta.right() * fx)), int(std::ceil(voluta.bottom() * fy))))
                                 .intersected(QRect(QPoint(), scalata));
+        guasta = false;
         if (parte.isEmpty())
             return QImage();
         JDIMENSION x = JDIMENSION(parte.x());
@@ -183,6 +223,7 @@ QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimens
         if (!avvia(d, &x, &larghezza)) {
             if (taglia)
                 continue;
+            guasta = true;
             return QImage();
         }
         if (qint64(larghezza) * parte.height() > PixelMassimi)
@@ -190,9 +231,11 @@ QImage daJpeg(const QByteArray &dati, const Intestazione &h, const QSize &dimens
         QImage regione(int(larghezza), parte.height(), QImage::Format_RGB32);
         if (regione.isNull())
             return regione;
-        if (!righe(d, regione.bits(), regione.bytesPerLine(), JDIMENSION(parte.y()), JDIMENSION(parte.height()))
-            || d.errori.fineAnticipata)
+        if (!righe(d, regione.bits(), regione.bytesPerLine(), JDIMENSION(parte.y()), JDIMENSION(parte.height()), h)
+            || d.errori.fineAnticipata) {
+            guasta = true;
             return QImage();
+        }
         if (int(x) != parte.x() || int(larghezza) != parte.width())
             regione = regione.copy(parte.x() - int(x), 0, parte.width(), parte.height());
         const QSizeF interaDritta = p.quarto ? QSizeF(scalata).transposed() : QSizeF(scalata);
@@ -208,18 +251,52 @@ bool decodificabile(const Intestazione &h)
 {
     if (!h.jpeg)
         return qint64(h.memorizzata.width()) * h.memorizzata.height() <= PixelMassimi;
-    return h.completa && (!h.progressiva || h.coefficienti <= CoefficientiMassimi);
+    return h.completa && h.scansioni <= Segmenti::ScansioniMassime
+           && (!h.progressiva || h.coefficienti <= CoefficientiMassimi);
 }
 
-QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio)
+bool lenta(const Intestazione &h, qint64 byte)
 {
+    // A block costs about as much as eight bytes of data; a progressive file goes over all of its
+    // blocks once a scan.
+    const qint64 blocchi = h.jpeg ? h.coefficienti / 128 : qint64(h.memorizzata.width()) * h.memorizzata.height() / 64;
+    const qint64 passate = h.progressiva ? std::max(1, h.scansioni) : 1;
+    return byte + blocchi * 8 * passate > LavoroRapido;
+}
+
+QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
+                  bool *guasta)
+{
+    bool ignorato = false;
+    bool &g = guasta ? *guasta : ignorato;
+    g = false;
     if (dimensione.isEmpty() || !decodificabile(h))
         return QImage();
     const QRect tutta(QPoint(), dimensione);
     const QRect parte = ritaglio.isValid() ? ritaglio.intersected(tutta) : tutta;
     if (parte.isEmpty() || qint64(parte.width()) * parte.height() > PixelMassimi)
         return QImage();
-    return h.jpeg ? daJpeg(dati, h, dimensione, parte) : daQt(dati, dimensione, parte);
+    QImage img = h.jpeg ? daJpeg(dati, h, dimensione, parte, g) : daQt(dati, h, dimensione, parte);
+    if (!h.jpeg && img.isNull())
+        g = true;
+    return img;
+}
+
+QImage cima(const QByteArray &dati, const Intestazione &h, double quota)
+{
+    if (!h.jpeg || !decodificabile(h))
+        return QImage();
+    Decompressore d;
+    if (!testata(d, dati, 1, h.cmyk))
+        return QImage();
+    JDIMENSION x = 0, larghezza = d.info.output_width;
+    if (!avvia(d, &x, &larghezza))
+        return QImage();
+    const int quante = std::clamp(int(std::ceil(d.info.output_height * quota)), 1, int(d.info.output_height));
+    QImage fascia(int(d.info.output_width), quante, QImage::Format_RGB32);
+    if (fascia.isNull() || !righe(d, fascia.bits(), fascia.bytesPerLine(), 0, JDIMENSION(quante), h))
+        return QImage();
+    return fascia;
 }
 
 } // namespace Decodificatore

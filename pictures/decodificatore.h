@@ -20,8 +20,21 @@ inline constexpr qint64 CoefficientiMassimi = 100LL * 1024 * 1024;
 // Whether the picture can be decoded within the bounds at all (a cut-off body cannot).
 bool decodificabile(const Intestazione &h);
 
+// Work a decode may cost past which it is kept off the interface thread, in bytes of entropy-coded
+// data: libjpeg reads every byte of the body and every block whatever the scale, about 8 ms a MB on
+// a two-core machine of today, so 3 MB keeps a decode near 25 ms with room for a busy machine.
+inline constexpr qint64 LavoroRapido = 3LL * 1024 * 1024;
+// Whether decoding the file of `byte` bytes with header `h` may take longer than that.
+bool lenta(const Intestazione &h, qint64 byte);
+
 // The picture in `dati` drawn upright at `dimensione`, only the part `ritaglio` of it (an invalid
-// rectangle: all of it); the result has the part's size. A null image: unreadable or out of bounds.
-QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio);
+// rectangle: all of it); the result has the part's size. A null image: unreadable or out of bounds;
+// `guasta`, when given, tells the first from the second: the file's data failed, not the request.
+QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
+                  bool *guasta = nullptr);
+
+// The top `quota` of the picture's rows as stored (not turned), at libjpeg's smallest scale, where
+// each pixel is a block's mean: only the rows asked for are decoded. A null image: unreadable.
+QImage cima(const QByteArray &dati, const Intestazione &h, double quota);
 
 } // namespace Decodificatore

@@ -70,8 +70,10 @@ Dati leggi(QByteArrayView app1)
         return d;
     for (uint32_t i = 0; i < voci0; ++i) {
         const qint64 v = ifd0 + 2 + qint64(i) * 12;
-        if (t.u16(v) == 0x0112 && t.u16(v + 2) == 3) {
-            const uint32_t o = t.u16(v + 8);
+        // SHORT as the standard has it; some writers store a LONG.
+        const uint32_t tipo = t.u16(v + 2);
+        if (t.u16(v) == 0x0112 && (tipo == 3 || tipo == 4)) {
+            const uint32_t o = tipo == 3 ? t.u16(v + 8) : t.u32(v + 8);
             if (o >= 1 && o <= 8)
                 d.orientamento = int(o);
         }

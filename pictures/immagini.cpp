@@ -5,14 +5,21 @@
 #include "intestazione.h"
 #include "lettura_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Immagini {
 
 namespace {
 
-// The head of a camera file holds its EXIF block (at most 64 KB) and the tables before the scan.
-constexpr qint64 TestaFile = 160 * 1024;
+// The share of the photograph's rows decoded to tell whether the camera's thumbnail still shows it,
+// and the mean difference (of 255, per channel) past which it does not. A thumbnail of the same
+// picture differs from the photograph's block means by its own compression and scaling, a few
+// units; one left from before a crop shows another framing of the scene, tens of units apart.
+constexpr double QuotaConfronto = 1.0 / 8;
+constexpr int DifferenzaMassima = 5;
+
+const QString DallaCamera = QStringLiteral("miniatura-camera");
 
 QString chiaveFile(const QString &file, const LetturaFile::Identita &id)
 {
@@ -25,13 +32,48 @@ QString chiaveImmagine(const QString &base, char tipo, const QSize &s, const QRe
         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The embedded thumbnail drawn at `dimensione`, when it is fit to stand for the photograph.
-QImage daMiniaturaExif(const Intestazione &h, const QSize &dimensione)
+// Mean difference per channel of two pictures of one size.
+double differenza(const QImage &a, const QImage &b)
 {
-    if (h.miniaturaExif.isEmpty())
+    qint64 somma = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            somma += std::abs(qRed(ra[x]) - qRed(rb[x])) + std::abs(qGreen(ra[x]) - qGreen(rb[x]))
+                     + std::abs(qBlue(ra[x]) - qBlue(rb[x]));
+    }
+    return double(somma) / (3.0 * a.width() * a.height());
+}
+
+// Whether the thumbnail (header `t`, stored as the photograph is) shows the photograph `dati`: an
+// editor that crops or retouches a photograph often keeps the camera's thumbnail of the scene as it
+// was, and no mark in the file tells so reliably (a cropped camera file can keep the camera's very
+// software name and dates). The top eighth of the photograph at libjpeg's 1/8 scale costs about an
+// eighth of decoding the photograph for a thumbnail, and is compared with the same rows of the
+// thumbnail.
+bool stessaFoto(const QByteArray &dati, const Intestazione &h, const QByteArray &mini, Intestazione t)
+{
+    const QImage cima = Decodificatore::cima(dati, h, QuotaConfronto);
+    t.orientamento = 1;
+    const QImage piccola = Decodificatore::decodifica(mini, t, t.memorizzata, QRect());
+    if (cima.isNull() || piccola.isNull())
+        return false;
+    const int righe = std::clamp(int(std::lround(double(cima.height()) * piccola.width() / cima.width())), 1,
+                                 piccola.height());
+    const QImage a = cima.scaled(piccola.width(), righe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    const QImage b = piccola.copy(0, 0, piccola.width(), righe).convertToFormat(QImage::Format_RGB32);
+    return differenza(a, b) <= DifferenzaMassima;
+}
+
+// The embedded thumbnail drawn at `dimensione`, when it is fit to stand for the photograph `dati`.
+QImage daMiniaturaExif(const QByteArray &dati, const Intestazione &h, const QSize &dimensione)
+{
+    if (h.miniaturaExif.isEmpty() || h.progressiva)
         return QImage();
     auto t = Intestazioni::leggi(h.miniaturaExif, true);
-    if (!t || !t->jpeg)
+    if (!t || !t->jpeg || !Decodificatore::decodificabile(*t))
         return QImage();
     // It is stored as the photograph is, so it turns as the photograph does.
     t->orientamento = h.orientamento;
@@ -44,7 +86,33 @@ QImage daMiniaturaExif(const Intestazione &h, const QSize &dimensione)
     // proportions would show bands or a stretched picture.
     if (std::abs(rapportoMini - rapportoFoto) > 0.01 * rapportoFoto)
         return QImage();
+    if (!stessaFoto(dati, h, h.miniaturaExif, *t))
+        return QImage();
     return Decodificatore::decodifica(h.miniaturaExif, *t, dimensione, QRect());
+}
+
+// The header of `file` as the whole file gives it, judged once for every path that shows the file:
+// readable within the bounds, or not. nullopt in `h`: unreadable.
+struct Letto
+{
+    QString base;
+    std::optional<QByteArray> dati;
+    std::optional<Intestazione> h;
+};
+
+Letto leggiIntero(const QString &file)
+{
+    Letto l;
+    LetturaFile::Identita letta;
+    l.dati = LetturaFile::leggi(file, &letta);
+    if (!l.dati)
+        return l;
+    l.base = chiaveFile(file, letta);
+    l.h = Intestazioni::leggi(*l.dati, true);
+    if (l.h && !Decodificatore::decodificabile(*l.h))
+        l.h.reset();
+    CacheImmagini::globale().conserva(l.base, l.h);
+    return l;
 }
 
 Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio, bool esif)
@@ -52,58 +120,40 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
     const auto id = LetturaFile::identita(file);
     if (!id)
         return {};
-    const QString base = chiaveFile(file, *id);
     CacheImmagini &cache = CacheImmagini::globale();
-    const QString chiave = chiaveImmagine(base, esif ? 'm' : 'f', dimensione, ritaglio);
-    const auto noto = cache.intestazione(base);
+    const auto noto = cache.intestazione(chiaveFile(file, *id));
     if (noto && !*noto)
         return {};
     if (noto) {
-        if (auto img = cache.immagine(chiave))
-            return {(*noto)->naturale(), *img};
+        if (auto img = cache.immagine(chiaveImmagine(chiaveFile(file, *id), esif ? 'm' : 'f', dimensione, ritaglio)))
+            return {(*noto)->naturale(), *img, !img->text(DallaCamera).isEmpty()};
     }
 
-    // A thumbnail from the camera's own: the head of the file is enough. A body cut off further on
-    // goes unseen here until the photograph itself is shown. A file no longer than the head was
-    // read whole: the photograph is decoded from it, not read a second time.
-    LetturaFile::Identita letta;
-    std::optional<QByteArray> dati;
-    std::optional<Intestazione> h;
+    // Every path reads the whole file and judges it by the same header, so the thumbnail page, the
+    // viewer and every other box agree on a file: the camera's thumbnail stands for a photograph
+    // only once the photograph's own body has been found whole.
+    Letto l = leggiIntero(file);
+    if (!l.h)
+        return {};
+    const QString chiave = chiaveImmagine(l.base, esif ? 'm' : 'f', dimensione, ritaglio);
+    QImage img;
     if (esif && !ritaglio.isValid()) {
-        if (auto testa = LetturaFile::leggi(file, &letta, TestaFile)) {
-            const bool intera = testa->size() >= letta.dimensione;
-            h = Intestazioni::leggi(*testa, intera);
-            if (h && Decodificatore::decodificabile(*h)) {
-                QImage img = daMiniaturaExif(*h, dimensione);
-                if (!img.isNull()) {
-                    cache.conserva(chiave, img);
-                    return {h->naturale(), img};
-                }
-            }
-            if (intera)
-                dati = std::move(testa);
-            else
-                h.reset();
-        }
+        img = daMiniaturaExif(*l.dati, *l.h, dimensione);
+        if (!img.isNull())
+            img.setText(DallaCamera, QStringLiteral("1"));   // kept with the picture in the cache
     }
-
-    if (!dati) {
-        dati = LetturaFile::leggi(file, &letta);
-        if (!dati)
-            return {};
-        h = Intestazioni::leggi(*dati, true);
-    }
-    const QString baseLetta = chiaveFile(file, letta);
-    if (h && !Decodificatore::decodificabile(*h))
-        h.reset();
-    cache.conserva(baseLetta, h);
-    if (!h)
-        return {};
-    QImage img = Decodificatore::decodifica(*dati, *h, dimensione, ritaglio);
+    bool guasta = false;
     if (img.isNull())
+        img = Decodificatore::decodifica(*l.dati, *l.h, dimensione, ritaglio, &guasta);
+    if (img.isNull()) {
+        // A header that promised more than the body holds: from now on the file is unreadable for
+        // every path, as it was for this one. A request past the bounds says nothing of the file.
+        if (guasta)
+            cache.conserva(l.base, std::optional<Intestazione>());
         return {};
-    cache.conserva(chiaveImmagine(baseLetta, esif ? 'm' : 'f', dimensione, ritaglio), img);
-    return {h->naturale(), img};
+    }
+    cache.conserva(chiave, img);
+    return {l.h->naturale(), img, !img.text(DallaCamera).isEmpty()};
 }
 
 } // namespace
@@ -119,17 +169,25 @@ std::optional<QSize> naturale(const QString &file)
             return std::nullopt;
         return (*noto)->naturale();
     }
-    LetturaFile::Identita letta;
-    const auto dati = LetturaFile::leggi(file, &letta);
-    if (!dati)
+    const Letto l = leggiIntero(file);
+    if (!l.h)
         return std::nullopt;
-    auto h = Intestazioni::leggi(*dati, true);
-    if (h && !Decodificatore::decodificabile(*h))
-        h.reset();
-    cache.conserva(chiaveFile(file, letta), h);
-    if (!h)
-        return std::nullopt;
-    return h->naturale();
+    return l.h->naturale();
+}
+
+bool lenta(const QString &file, const QSize &dimensione, const QRect &ritaglio)
+{
+    const auto id = LetturaFile::identita(file);
+    if (!id)
+        return false;
+    CacheImmagini &cache = CacheImmagini::globale();
+    const QString base = chiaveFile(file, *id);
+    const auto noto = cache.intestazione(base);
+    if (!noto)
+        return true;   // not even its header read yet: a file of any size
+    if (!*noto || cache.immagine(chiaveImmagine(base, 'f', dimensione, ritaglio)))
+        return false;
+    return Decodificatore::lenta(**noto, id->dimensione);
 }
 
 Decodificata decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio)

@@ -15,6 +15,7 @@ struct Decodificata
 {
     QSize naturale;    // upright, from the header
     QImage immagine;   // null: unreadable
+    bool miniaturaCamera = false;   // drawn from the camera's embedded thumbnail
 };
 
 // The picture's natural size, upright; nullopt when it is unreadable.
@@ -27,6 +28,10 @@ Decodificata decodifica(const QString &file, const QSize &dimensione, const QRec
 // The same for a thumbnail box: the camera's embedded thumbnail serves when it is at least as large
 // as the drawing and of the photograph's proportions; otherwise the photograph is decoded.
 Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+
+// Whether drawing the picture so would keep the caller waiting: neither in the cache nor quick
+// to decode (see Decodificatore::LavoroRapido). A box decodes such a picture on another thread.
+bool lenta(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
 
 // Forgets every decoded picture and header (tests start from nothing).
 void svuotaCache();

@@ -2,6 +2,7 @@
 
 #include "exif.h"
 #include "jpeg_errori.h"
+#include "segmenti.h"
 
 #include <QBuffer>
 #include <QImageIOHandler>
@@ -20,30 +21,23 @@ bool testata(Decompressore &d, const QByteArray &dati)
     if (setjmp(d.errori.salto))
         return false;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(dati.constData()), (unsigned long)dati.size());
-    jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
     return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
-}
-
-// An end-of-image marker after the first scan began. Inside entropy-coded data every 0xFF is
-// followed by 0x00 or a restart code, so FF D9 there is the real end, never a stray byte pair.
-bool terminaDopo(const QByteArray &dati, qsizetype inizioScansione)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(dati.constData());
-    for (qsizetype i = dati.size() - 2; i >= inizioScansione; --i) {
-        if (p[i] == 0xFF && p[i + 1] == 0xD9)
-            return true;
-    }
-    return false;
 }
 
 std::optional<Intestazione> jpeg(const QByteArray &dati, bool intero)
 {
+    // The segments first, in one pass: it bounds what libjpeg's own walk of them costs next.
+    const auto t = Segmenti::testa(dati);
+    if (!t)
+        return std::nullopt;
     Decompressore d;
     if (!testata(d, dati) || d.errori.fineAnticipata)
         return std::nullopt;
     const jpeg_decompress_struct &i = d.info;
     Intestazione h;
-    h.jpeg = i.jpeg_color_space != JCS_CMYK && i.jpeg_color_space != JCS_YCCK;
+    h.jpeg = true;
+    h.cmyk = i.jpeg_color_space == JCS_CMYK || i.jpeg_color_space == JCS_YCCK;
+    h.inchiostroInvertito = h.cmyk && i.saw_Adobe_marker;
     h.memorizzata = QSize(int(i.image_width), int(i.image_height));
     h.progressiva = i.progressive_mode;
     // The whole picture's DCT blocks, two bytes a coefficient, as a multi-scan decode keeps them.
@@ -55,35 +49,54 @@ std::optional<Intestazione> jpeg(const QByteArray &dati, bool intero)
                           / (8LL * i.max_v_samp_factor);
         h.coefficienti += bw * bh * 64 * 2;
     }
-    for (jpeg_saved_marker_ptr m = i.marker_list; m; m = m->next) {
-        if (m->marker != JPEG_APP0 + 1)
-            continue;
-        const Exif::Dati e = Exif::leggi(QByteArrayView(reinterpret_cast<const char *>(m->data), m->data_length));
+    if (!t->exif.isEmpty()) {
+        const Exif::Dati e = Exif::leggi(t->exif);
         h.orientamento = e.orientamento;
         h.miniaturaExif = e.miniatura.toByteArray();
-        break;
     }
     if (intero) {
         // Huffman coding spends at least one bit on every block of a scan: a body shorter than
-        // that cannot hold the picture its header claims, and would end early.
-        const qsizetype scansione = dati.size() - qsizetype(i.src->bytes_in_buffer);
-        const bool bastano = i.arith_code || qint64(dati.size() - scansione) * 8 >= h.coefficienti / 128;
-        h.completa = bastano && terminaDopo(dati, scansione);
+        // that cannot hold the picture its header claims, and would end early. Arithmetic coding
+        // can spend less on a flat picture, but no camera or editor writes it: the same bound
+        // keeps a small file from claiming a huge picture whatever its coding.
+        const bool bastano = qint64(dati.size() - t->inizioScansione) * 8 >= h.coefficienti / 128;
+        const Segmenti::Corpo c = Segmenti::corpo(dati, t->inizioScansione);
+        h.scansioni = c.scansioni;
+        h.completa = bastano && c.fine;
     }
     return h;
 }
 
-// Other formats (the program's pictures are JPEG files; a stray PNG or BMP still shows).
+// The formats other than JPEG that still show (the program's pictures are JPEG files; a stray PNG,
+// BMP or GIF still shows), told by their first bytes. Qt's reader is named the format and told not
+// to guess: guessing loads every image plugin, JPEG's among them, whose decoder knows none of the
+// bounds above.
+QByteArray formatoAltro(const QByteArray &dati)
+{
+    if (dati.startsWith("\x89PNG\r\n\x1A\n"))
+        return "png";
+    if (dati.startsWith("BM"))
+        return "bmp";
+    if (dati.startsWith("GIF87a") || dati.startsWith("GIF89a"))
+        return "gif";
+    return {};
+}
+
 std::optional<Intestazione> altro(const QByteArray &dati)
 {
+    const QByteArray formato = formatoAltro(dati);
+    if (formato.isEmpty())
+        return std::nullopt;
     QBuffer b;
     b.setData(dati);
     b.open(QIODevice::ReadOnly);
-    QImageReader r(&b);
+    QImageReader r(&b, formato);
+    r.setAutoDetectImageFormat(false);
     r.setAutoTransform(true);
     if (!r.canRead())
         return std::nullopt;
     Intestazione h;
+    h.formato = formato;
     h.memorizzata = r.size();
     // Qt's reader turns the picture itself; the orientation here only serves the natural size.
     if (r.transformation() & QImageIOHandler::TransformationRotate90)

@@ -9,9 +9,13 @@ struct Intestazione
 {
     QSize memorizzata;         // as stored in the file
     int orientamento = 1;      // EXIF 1..8: mirrored and/or turned
-    bool jpeg = false;         // false: a format read whole by Qt's reader
+    bool jpeg = false;         // false: a PNG, BMP or GIF file, read whole by Qt's own reader
+    QByteArray formato;        // that reader's format name ("png", "bmp", "gif")
     bool progressiva = false;
+    bool cmyk = false;         // four channels of ink (CMYK or YCCK), not light
+    bool inchiostroInvertito = false;   // the ink stored inverted, as editors with an Adobe segment write it
     qint64 coefficienti = 0;   // bytes a progressive decode holds for the whole picture at once
+    int scansioni = 1;         // counted up to Segmenti::ScansioniMassime + 1 (only when the whole file was read)
     bool completa = true;      // the body reaches its end marker (only known when the whole file was read)
     QByteArray miniaturaExif;  // the camera's embedded thumbnail, a JPEG of its own; empty if none
 

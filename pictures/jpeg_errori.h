@@ -15,9 +15,11 @@ struct Gestore
 {
     jpeg_error_mgr pub;
     std::jmp_buf salto;
-    // The data ended before the picture did: a body cut off at its end, or a stretch lost from its
-    // middle (the entropy data runs into the next marker early). Other warnings (the extraneous
-    // bytes before a marker that camera files often carry) leave a whole picture and do not count.
+    // The data ended before the picture did: a body cut off at its end. A stretch lost from the
+    // middle (the entropy data running into the next marker early), a bad code or a restart marker
+    // out of place are data errors libjpeg recovers from as every decoder does, showing what the
+    // rest of the data holds: they, like the extraneous bytes before a marker that camera files
+    // often carry, do not count.
     bool fineAnticipata;
 };
 
@@ -28,7 +30,7 @@ inline void esci(j_common_ptr c)
 
 inline void emetti(j_common_ptr c, int livello)
 {
-    if (livello < 0 && (c->err->msg_code == JWRN_JPEG_EOF || c->err->msg_code == JWRN_HIT_MARKER))
+    if (livello < 0 && c->err->msg_code == JWRN_JPEG_EOF)
         reinterpret_cast<Gestore *>(c->err)->fineAnticipata = true;
 }
 

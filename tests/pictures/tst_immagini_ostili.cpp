@@ -4,6 +4,7 @@
 #include "supporto/controlli.h"
 #include "supporto/jpeg_prova.h"
 #include "supporto/memoria.h"
+#include "supporto/plugin_jpeg.h"
 
 #include "morphology/tesmi2.h"
 #include "app/menu.h"
@@ -125,6 +126,29 @@ bool crea(const QString &caso, const QString &file)
         const QByteArray intero = codifica(tinta(QSize(400, 300), Qt::white));
         dati = intero;
         dati.insert(marcatore(intero, 0xDA), QByteArray("\0\0", 2));
+    } else if (caso == QLatin1String("150000 empty APP1 segments")) {
+        dati = codifica(tinta(QSize(400, 300), Qt::white));
+        dati = dati.left(2) + QByteArray("\xFF\xE1\x00\x02", 4).repeated(150000) + dati.mid(2);
+    } else if (caso == QLatin1String("60000 scans")) {
+        // A flat grey progressive picture whose last scan is repeated up to 60,000 scans.
+        const QByteArray intero = codifica(tinta(QSize(2000, 2000), Qt::gray), 90, true);
+        const qsizetype ultima = intero.lastIndexOf(QByteArray("\xFF\xDA", 2));
+        dati = intero.left(intero.size() - 2) + intero.mid(ultima, intero.size() - 2 - ultima).repeated(60000 - 10)
+               + intero.right(2);
+    } else if (caso == QLatin1String("arithmetic bomb")) {
+        dati = conDimensioni(codifica(trama(QSize(64, 48), 5), 90, false, JCS_RGB, true), QSize(14000, 14000));
+    } else if (caso == QLatin1String("CMYK progressive bomb")) {
+        dati = conDimensioni(codifica(trama(QSize(1600, 1200), 5), 90, true, JCS_CMYK), QSize(4000, 4000));
+    } else if (caso == QLatin1String("CMYK cut")) {
+        const QByteArray intero = codifica(trama(QSize(800, 600), 3), 90, false, JCS_CMYK);
+        dati = intero.left(intero.size() / 2);
+    } else if (caso == QLatin1String("CMYK")) {
+        dati = codifica(tinta(QSize(800, 600), Qt::white), 90, false, JCS_CMYK);
+    } else if (caso == QLatin1String("large progressive 4000x3000")) {
+        // Sound, but slow to decode: its decode must leave the interface thread.
+        QImage img = trama(QSize(4000, 3000), 9);
+        QPainter(&img).fillRect(img.rect(), QColor(255, 255, 255, 245));
+        dati = codifica(img, 90, true);
     } else if (caso.startsWith(QLatin1String("wide "))) {
         const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
         dati = codifica(tinta(QSize(w, 1), Qt::white));
@@ -137,6 +161,14 @@ ImageBox *box(QWidget *w, const char *nome) { return w->findChild<ImageBox *>(QS
 
 
 QString nome(const ImageBox *b) { return b->haImmagine() ? QFileInfo(b->fileImmagine()).fileName() : QString(); }
+
+// What the box shows once a decode it sent to another thread has come back.
+QImage vistaPronta(ImageBox *b, const QRect &r)
+{
+    b->grab(r);   // the first paint asks for the picture
+    QTest::qWaitFor([b] { return !b->inAttesa(); }, 60000);
+    return b->grab(r).toImage();
+}
 
 bool bianco(const QImage &vista, QPoint p)
 {
@@ -177,17 +209,34 @@ private slots:
         QTest::newRow("page: baseline claiming 14000x14000") << "page" << "baseline claiming 14000x14000" << false;
         QTest::newRow("page: extraneous bytes before a marker") << "page" << "extraneous bytes" << true;
         QTest::newRow("page: large valid 7000x5000") << "page" << "large 7000x5000" << true;
+        QTest::newRow("page: 150000 empty APP1 segments") << "page" << "150000 empty APP1 segments" << true;
+        QTest::newRow("page: progressive of 60000 scans") << "page" << "60000 scans" << false;
+        QTest::newRow("page: arithmetic 64x48 claiming 14000x14000") << "page" << "arithmetic bomb" << false;
+        QTest::newRow("page: CMYK progressive claiming 4000x4000") << "page" << "CMYK progressive bomb" << false;
+        QTest::newRow("page: CMYK cut in half") << "page" << "CMYK cut" << false;
+        QTest::newRow("page: CMYK") << "page" << "CMYK" << true;
         QTest::newRow("photo: FIFO") << "photo" << "fifo" << false;
         QTest::newRow("photo: cut body") << "photo" << "cut body" << false;
         QTest::newRow("photo: progressive bomb 14000x14000") << "photo" << "progressive bomb" << false;
         QTest::newRow("photo: wide 1000x1") << "photo" << "wide 1000x1" << true;
         QTest::newRow("photo: wide 30000x1") << "photo" << "wide 30000x1" << true;
         QTest::newRow("photo: large valid 7000x5000") << "photo" << "large 7000x5000" << true;
+        QTest::newRow("photo: large progressive 4000x3000") << "photo" << "large progressive 4000x3000" << true;
+        QTest::newRow("photo: 150000 empty APP1 segments") << "photo" << "150000 empty APP1 segments" << true;
+        QTest::newRow("photo: progressive of 60000 scans") << "photo" << "60000 scans" << false;
+        QTest::newRow("photo: arithmetic 64x48 claiming 14000x14000") << "photo" << "arithmetic bomb" << false;
+        QTest::newRow("photo: CMYK progressive claiming 4000x4000") << "photo" << "CMYK progressive bomb" << false;
+        QTest::newRow("photo: CMYK cut in half") << "photo" << "CMYK cut" << false;
         QTest::newRow("thumbnail: FIFO") << "thumbnail" << "fifo" << false;
         QTest::newRow("thumbnail: socket") << "thumbnail" << "socket" << false;
         QTest::newRow("thumbnail: cut body") << "thumbnail" << "cut body" << false;
         QTest::newRow("thumbnail: progressive bomb 14000x14000") << "thumbnail" << "progressive bomb" << false;
         QTest::newRow("thumbnail: large valid 7000x5000") << "thumbnail" << "large 7000x5000" << true;
+        QTest::newRow("thumbnail: 150000 empty APP1 segments") << "thumbnail" << "150000 empty APP1 segments" << true;
+        QTest::newRow("thumbnail: progressive of 60000 scans") << "thumbnail" << "60000 scans" << false;
+        QTest::newRow("thumbnail: arithmetic 64x48 claiming 14000x14000") << "thumbnail" << "arithmetic bomb" << false;
+        QTest::newRow("thumbnail: CMYK progressive claiming 4000x4000") << "thumbnail" << "CMYK progressive bomb" << false;
+        QTest::newRow("thumbnail: CMYK cut in half") << "thumbnail" << "CMYK cut" << false;
     }
     void immagineOstile()
     {
@@ -226,7 +275,7 @@ private slots:
                 ImageBox *note = box(w, "NoteBmp");
                 QCOMPARE(nome(note), mostrata ? nomeFile : ripiego);
                 // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB pixmap.
-                const QImage vista = note->grab(QRect(0, 0, 50, 50)).toImage();
+                const QImage vista = vistaPronta(note, QRect(0, 0, 50, 50));
                 QCOMPARE(bianco(vista, QPoint(10, 10)), mostrata);
                 // The window goes on: the next page shows.
                 QTest::mouseClick(box(w, "FrecciaAvanti"), Qt::LeftButton);
@@ -252,7 +301,7 @@ private slots:
                 const QSize n = foto->dimensioneNaturale();
                 Twips::posiziona(foto, 6480, 1080, 6375.0 * n.width() / n.height(), 6375);
                 QCOMPARE(nome(foto), mostrata ? nomeFile : ripiego);
-                const QImage vista = foto->grab(QRect(0, 0, 200, 200)).toImage();
+                const QImage vista = vistaPronta(foto, QRect(0, 0, 200, 200));
                 QCOMPARE(bianco(vista, QPoint(100, 100)), mostrata);
                 // The box goes on: the fallback loads and draws.
                 QVERIFY(foto->LoadPicture(cartella, ripiego));
@@ -266,6 +315,50 @@ private slots:
         QVERIFY(r.messaggi.isEmpty());
         QCOMPARE(istantanea(dir.path()), prima);
     }
+
+    // A picture slow to decode leaves the interface thread, and the newest request always wins:
+    // the box ends with the last picture asked for, never with one asked for before it.
+    void richiestaPiuRecente_data()
+    {
+        QTest::addColumn<bool>("primaLenta");
+        QTest::addColumn<bool>("secondaLenta");
+        QTest::newRow("slow, then quick") << true << false;
+        QTest::newRow("slow, then slow") << true << true;
+        QTest::newRow("quick, then slow") << false << true;
+    }
+    void richiestaPiuRecente()
+    {
+        QFETCH(bool, primaLenta);
+        QFETCH(bool, secondaLenta);
+        QTemporaryDir dir;
+        // Flat pictures encode at once; a progressive 3000 x 2000 one still costs ten passes over
+        // its 140,000 blocks to decode.
+        auto file = [&](bool lenta, const QColor &c) {
+            const QString nome = dir.filePath(QStringLiteral("%1_%2.jpg").arg(lenta).arg(c.name().mid(1)));
+            const QSize s = lenta ? QSize(3000, 2000) : QSize(300, 200);
+            return scrivi(nome, codifica(tinta(s, c), 90, lenta)) ? nome : QString();
+        };
+        const QString prima = file(primaLenta, Qt::red), seconda = file(secondaLenta, Qt::blue);
+        QWidget finestra;
+        finestra.resize(400, 300);
+        auto *b = new ImageBox(&finestra, QStringLiteral("FotoCorrente"));
+        b->setStretch(true);
+        b->setGeometry(0, 0, 300, 200);
+        QVERIFY(b->LoadPicture(prima));
+        b->grab();
+        QCOMPARE(b->inAttesa(), primaLenta);
+        QVERIFY(b->LoadPicture(seconda));
+        const QImage vista = vistaPronta(b, QRect(0, 0, 300, 200));
+        auto blu = [](const QColor &c) { return c.blue() > 200 && c.red() < 50 && c.green() < 50; };
+        QVERIFY(blu(vista.pixelColor(150, 100)));
+        // A late result for the first picture, had there been one, is dropped.
+        QTest::qWait(primaLenta ? 2000 : 0);
+        QVERIFY(blu(b->grab(QRect(0, 0, 300, 200)).toImage().pixelColor(150, 100)));
+    }
+
+    // Every JPEG file went through the module's own reader: Qt's JPEG plugin, which knows none of
+    // its bounds, never entered the process.
+    void cleanupTestCase() { QVERIFY(!pluginJpegCaricato()); }
 };
 
 QTEST_MAIN(TestImmaginiOstili)

@@ -7,23 +7,62 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QSize>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
 namespace JpegProva {
 
-inline QByteArray codifica(const QImage &img, int qualita = 90, bool progressiva = false)
+// Written with libjpeg, not Qt's writer: the programs never load Qt's JPEG plugin, and the tests
+// that check so must not load it themselves. `aritmetica`: arithmetic coding. `spazio`: JCS_RGB, JCS_GRAYSCALE or JCS_CMYK (the
+// picture's light written as ink, inverted as editors store it, with their Adobe segment).
+inline QByteArray codifica(const QImage &img, int qualita = 90, bool progressiva = false, J_COLOR_SPACE spazio = JCS_RGB,
+                           bool aritmetica = false)
 {
-    QByteArray dati;
-    QBuffer b(&dati);
-    b.open(QIODevice::WriteOnly);
-    QImageWriter w(&b, "jpeg");
-    w.setQuality(qualita);
-    w.setProgressiveScanWrite(progressiva);
-    w.write(img);
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c {};
+    jpeg_error_mgr errori {};
+    c.err = jpeg_std_error(&errori);
+    jpeg_create_compress(&c);
+    unsigned char *uscita = nullptr;
+    unsigned long lunghezza = 0;
+    jpeg_mem_dest(&c, &uscita, &lunghezza);
+    c.image_width = JDIMENSION(rgb.width());
+    c.image_height = JDIMENSION(rgb.height());
+    c.input_components = spazio == JCS_GRAYSCALE ? 1 : spazio == JCS_CMYK ? 4 : 3;
+    c.in_color_space = spazio;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, qualita, TRUE);
+    if (progressiva)
+        jpeg_simple_progression(&c);
+    c.arith_code = aritmetica;
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> riga(size_t(rgb.width()) * 4);
+    while (c.next_scanline < c.image_height) {
+        const uchar *p = rgb.constScanLine(int(c.next_scanline));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const uchar r = p[3 * x], g = p[3 * x + 1], b = p[3 * x + 2];
+            if (spazio == JCS_GRAYSCALE)
+                riga[size_t(x)] = uchar((r * 299 + g * 587 + b * 114) / 1000);
+            else if (spazio == JCS_CMYK)
+                riga[4 * size_t(x)] = r, riga[4 * size_t(x) + 1] = g, riga[4 * size_t(x) + 2] = b, riga[4 * size_t(x) + 3] = 255;
+            else
+                riga[3 * size_t(x)] = r, riga[3 * size_t(x) + 1] = g, riga[3 * size_t(x) + 2] = b;
+        }
+        JSAMPROW r = riga.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    const QByteArray dati(reinterpret_cast<const char *>(uscita), qsizetype(lunghezza));
+    std::free(uscita);
     return dati;
 }
 
@@ -64,12 +103,14 @@ inline void voce(QByteArray &b, int tag, int tipo, quint32 valore)
 
 // `jpeg` with an APP1 EXIF segment right after its start marker: IFD0 with the orientation,
 // IFD1 pointing at `miniatura` (a JPEG of its own; empty: no thumbnail directory).
-inline QByteArray conExif(const QByteArray &jpeg, int orientamento, const QByteArray &miniatura = QByteArray())
+// `tipo`: the orientation's TIFF type, 3 (SHORT) as the standard has it or 4 (LONG) as some write it.
+inline QByteArray conExif(const QByteArray &jpeg, int orientamento, const QByteArray &miniatura = QByteArray(),
+                          int tipo = 3)
 {
     QByteArray tiff("II*\0", 4);
     metti32(tiff, 8);
     metti16(tiff, 1);
-    voce(tiff, 0x0112, 3, quint32(orientamento));
+    voce(tiff, 0x0112, tipo, quint32(orientamento));
     const quint32 ifd1 = miniatura.isEmpty() ? 0 : 8 + 2 + 12 + 4;
     metti32(tiff, ifd1);
     if (!miniatura.isEmpty()) {
@@ -95,9 +136,10 @@ inline qsizetype marcatore(const QByteArray &jpeg, uchar m)
 // The frame header's size fields rewritten: a small file claiming a huge picture.
 inline QByteArray conDimensioni(QByteArray jpeg, QSize s)
 {
-    qsizetype sof = marcatore(jpeg, 0xC0);
-    if (sof < 0)
-        sof = marcatore(jpeg, 0xC2);
+    qsizetype sof = -1;
+    for (uchar m : {0xC0, 0xC1, 0xC2, 0xC9, 0xCA})   // Huffman or arithmetic, sequential or progressive
+        if (sof < 0)
+            sof = marcatore(jpeg, m);
     jpeg[sof + 5] = char(s.height() >> 8);
     jpeg[sof + 6] = char(s.height() & 0xFF);
     jpeg[sof + 7] = char(s.width() >> 8);
