@@ -84,24 +84,18 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     return a;
 }
 
-Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &valore) const
+Recordset Archivio::esegui(const Ricerca &ricerca) const
 {
-    static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression filtro(QStringLiteral("\\bWhere\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression ordine(QStringLiteral("\\bOrder\\s+by\\s+(\\w+)"), QRegularExpression::CaseInsensitiveOption);
-    const QString tabella = daTabella.match(sql).captured(1);
+    const QString &sql = ricerca.testo;
+    const std::optional<QString> &valore = ricerca.valore;
+    const QString &tabella = ricerca.tabella;
     // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
     QMutexLocker connessione(&m_mutex);
     const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;
     if (auto righe = m_condivise.trova(chiave))
         return *std::move(righe);
     m_condivise.lasciaAndare();
-    QStringList primeColonne;
-    for (const QRegularExpression *e : {&filtro, &ordine})
-        if (const auto m = e->match(sql); m.hasMatch())
-            primeColonne << m.captured(1);
-    m_indici.prepara(m_db, m_schemi, m_file, tabella, primeColonne);
+    m_indici.prepara(m_db, m_schemi, m_file, tabella, ricerca.primeColonne());
 
     const QByteArray testo = sql.toUtf8();
     Istruzione st(m_db, testo.constData(), int(testo.size()));

@@ -2,6 +2,7 @@
 
 #include "connessione.h"
 #include "indici.h"
+#include "query.h"
 #include "recordset.h"
 #include "righe_condivise.h"
 
@@ -22,9 +23,15 @@ public:
     // path, size and modification time. Throws ErroreArchivio with an Italian message naming the file.
     static std::shared_ptr<Archivio> apri(const QString &percorso);
 
-    // Runs one query; `valore`, when given, is bound to the single parameter "?". Throws
+    // Runs one query; its value, when given, is bound to the single parameter "?". Its structure,
+    // when known, names the indexes it needs built and the table its messages name. Throws
     // ErroreArchivio naming the table or column when the query cannot run.
-    Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const;
+    Recordset esegui(const Ricerca &ricerca) const;
+    // The same for a text: one of the program's queries is known by its text.
+    Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const
+    {
+        return esegui(Ricerca::di(sql, valore));
+    }
 
     QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"
     QString file() const { return m_file; }

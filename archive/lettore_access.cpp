@@ -1,6 +1,7 @@
 #include "lettore_access.h"
 
 #include "errore_archivio.h"
+#include "tabelle.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,8 +98,9 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
                                             "(«tesmi-mdb2sqlite», atteso in «%2»).")
                                  .arg(mostrato, QFileInfo(programma).path()));
     QStringList tabelle;
-    for (const char *t : Tabelle)
-        tabelle << QString::fromLatin1(t);
+    // The windows' tables only: the reader converts no more than the program reads.
+    for (const Tabelle::Tabella &t : Tabelle::Archivio)
+        tabelle << QString::fromLatin1(t.nome);
 
     const auto [memoria, tempo] = limiti(dimensione);
     QProcess p;

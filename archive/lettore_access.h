@@ -10,10 +10,6 @@
 
 namespace LettoreAccess {
 
-// The tables the windows read; the reader converts only these.
-inline constexpr const char *Tabelle[] = {"Tesmi_Generi", "Tesmi_Specie", "Tesmi_Foto", "SASpecie", "SAFotoTesmi",
-                                          "Tesmi_Glossario"};
-
 struct Limiti
 {
     qint64 memoria;     // bytes of address space

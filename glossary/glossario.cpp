@@ -137,8 +137,8 @@ void Glossario::Form_Load()
     TesmiMod::PercorsoArchivio = Percorsi::archivio(base);
     TesmiMod::PercorsoGlossario = Percorsi::glossario(base);
 
-    adoGlossario->ConnectionString = DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio);
-    adoGlossario->setRecordSource(QString::fromUtf8(Query::Glossario));
+    adoGlossario->setArchivio(TesmiMod::PercorsoArchivio);
+    adoGlossario->setRecordSource(Query::Glossario);
     adoGlossario->Refresh();
 
     // The columns are read by position; a table with fewer than three cannot be shown.
