@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -381,14 +382,20 @@ private slots:
         QMap<int, int> perLarghezza; // photographs by the larger side of their picture
         qint64 byte = 0;
         int collegate = 0;
+        // Names linked to one file are one picture: its header is read once.
+        QHash<QPair<quint64, quint64>, QSize> dimensioni;
         for (const Riga &r : foto) {
             const QFileInfo f(QDir(cartella).filePath(QStringLiteral("FotoTesmi/") + *r.at(0)));
             QVERIFY2(f.isFile(), qPrintable(f.fileName()));
             struct stat st;
-            if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0 && st.st_nlink > 1)
+            QVERIFY(::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0);
+            if (st.st_nlink > 1)
                 ++collegate;
-            const QSize s = QImageReader(f.filePath()).size();
-            ++perLarghezza[std::max(s.width(), s.height())];
+            const QPair<quint64, quint64> file(quint64(st.st_dev), quint64(st.st_ino));
+            auto s = dimensioni.constFind(file);
+            if (s == dimensioni.constEnd())
+                s = dimensioni.insert(file, QImageReader(f.filePath()).size());
+            ++perLarghezza[std::max(s->width(), s->height())];
         }
         QVERIFY(collegate > 30000);
         for (const Riga &r : tavole)
