@@ -137,10 +137,29 @@ private:
         return !nome.isEmpty() && QFileInfo(QDir(m_cartella).filePath(sotto + u'/' + nome)).isFile();
     }
 
+    // CTest runs the suite as three entries side by side, each well within its time limit: the
+    // largest-scale profile ("grande") and the camera profile ("fotocamera"), each generating a
+    // folder of its own, and everything on the demo folder ("base"). Run by hand, without the
+    // variable, it runs whole.
+    static QByteArray parte() { return qgetenv("TESMI_DEMO_PARTE"); }
+    static QByteArray parteDi(const QByteArray &funzione)
+    {
+        return funzione == "profiloGrande" ? "grande" : funzione == "fotografieDaFotocamera" ? "fotocamera" : "base";
+    }
+
 private slots:
+    void init()
+    {
+        const QByteArray sua = parteDi(QTest::currentTestFunction());
+        if (!parte().isEmpty() && parte() != sua)
+            QSKIP(qPrintable(QStringLiteral("questa prova gira nella parte «%1» della suite").arg(QLatin1String(sua))));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
+        if (!parte().isEmpty() && parte() != "base")
+            return;   // the demo folder is the base part's
         m_cartella = m_tmp.filePath(QStringLiteral("base"));
         QByteArray uscita, errori;
         QCOMPARE(esegui({m_cartella}, &uscita, &errori), 0);
