@@ -21,7 +21,7 @@ struct DatiVoce
 };
 
 // The tooltips are the program's own texts, irregular spacing included.
-const DatiVoce voci[] = {
+const DatiVoce Voci[] = {
     {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1", "Atlante fotografico"},
     {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2", "Morfologia"},
     {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario", "Glossario"},
@@ -42,17 +42,17 @@ Menu::Menu()
     for (int v = 0; v < 4; ++v) {
         auto &el = elementi(Voce(v));
         for (int i = 1; i >= 0; --i) {
-            el[size_t(i)] = new ImageBox(this, QString::fromUtf8(voci[v].nome), i);
+            el[size_t(i)] = new ImageBox(this, QString::fromUtf8(Voci[v].nome), i);
             ImageBox *box = el[size_t(i)];
             box->setPicture(Grafica::voceMenu(v, i == 1));
-            Twips::setLeft(box, voci[v].left);
-            Twips::setTop(box, voci[v].top);
-            box->setToolTip(QString::fromUtf8(voci[v].tooltip[i]));
+            Twips::setLeft(box, Voci[v].left);
+            Twips::setTop(box, Voci[v].top);
+            box->setToolTip(QString::fromUtf8(Voci[v].tooltip[i]));
             box->setVisible(i == 0);
             // The items take the focus in their order (the hidden element of each is skipped);
             // Enter and Space open them as a click does.
             box->setFocusPolicy(Qt::TabFocus);
-            box->setAccessibleName(QString::fromUtf8(voci[v].nomeAccessibile));
+            box->setAccessibleName(QString::fromUtf8(Voci[v].nomeAccessibile));
             dichiara(box);
             connect(box, &ImageBox::MouseMove, this, [this, v](int) { Voce_MouseMove(Voce(v)); });
             connect(box, &ImageBox::Click, this, [this, v](int) { Voce_Click(Voce(v)); });
@@ -130,7 +130,7 @@ void Menu::Voce_MouseMove(Voce v)
 
 void Menu::Voce_Click(Voce v)
 {
-    const char *finestra = voci[v].finestra;
+    const char *finestra = Voci[v].finestra;
     if (!finestra || !Finestre::registrata(QString::fromUtf8(finestra)))
         return;
     Hide();

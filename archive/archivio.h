@@ -1,16 +1,17 @@
 #pragma once
 
+#include "connessione.h"
+#include "indici.h"
+#include "query.h"
 #include "recordset.h"
+#include "righe_condivise.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QString>
-#include <map>
 #include <memory>
-#include <vector>
 #include <optional>
 
-struct sqlite3;
 
 // One archive opened read-only and held as an in-memory SQLite database, shared by every data
 // view of the run. The file may be an Access file (Jet 3 or Jet 4), read by the helper process
@@ -22,9 +23,15 @@ public:
     // path, size and modification time. Throws ErroreArchivio with an Italian message naming the file.
     static std::shared_ptr<Archivio> apri(const QString &percorso);
 
-    // Runs one query; `valore`, when given, is bound to the single parameter "?". Throws
+    // Runs one query; its value, when given, is bound to the single parameter "?". Its structure,
+    // when known, names the indexes it needs built and the table its messages name. Throws
     // ErroreArchivio naming the table or column when the query cannot run.
-    Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const;
+    Recordset esegui(const Ricerca &ricerca) const;
+    // The same for a text: one of the program's queries is known by its text.
+    Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const
+    {
+        return esegui(Ricerca::di(sql, valore));
+    }
 
     QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"
     QString file() const { return m_file; }
@@ -44,34 +51,20 @@ public:
 
     // The prepared copy itself, for the end-to-end benchmark: it steps the windows' statements on
     // the very copy they ran on (same collation, the indexes built so far) to measure their floor.
-    sqlite3 *db() const { return m_db; }
+    sqlite3 *db() const { return m_db.get(); }
 
-    ~Archivio();
     Archivio(const Archivio &) = delete;
     Archivio &operator=(const Archivio &) = delete;
 
 private:
     Archivio() = default;
-    void confrontaInItaliano();
-    void preparaIndici(const QString &tabella, const QString &sql) const;
 
-    sqlite3 *m_db = nullptr;
+    Connessione m_db;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
-    QHash<QString, QString> m_schema;
+    QHash<QString, QString> m_schemi;
     mutable QMutex m_mutex;   // held by every query: the connection, the indexes built, the rows shared
-    mutable std::vector<bool> m_costruiti;   // one per index the queries may want
-    // The rows of the queries answered so far that some view still holds, by query and value.
-    mutable QHash<QString, std::pair<QStringList, std::weak_ptr<const Recordset::Righe>>> m_condivise;
-    // Rows no view holds any more, kept until the archive is asked a query it has no rows for: a
-    // window closed and opened again asks the same queries and gets them back without reading.
-    // Shared with the snapshots' deleters, which may run after the archive is gone.
-    struct Lasciate
-    {
-        QMutex mutex;
-        std::map<QString, std::unique_ptr<const Recordset::Righe>> righe;
-    };
-    std::shared_ptr<Lasciate> m_lasciate = std::make_shared<Lasciate>();
-    struct Restituzione;   // the snapshots' deleter that hands rows back to m_lasciate
+    mutable Indici m_indici;
+    mutable RigheCondivise m_condivise;
     QString m_formato;
     QString m_file;
 };

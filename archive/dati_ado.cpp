@@ -3,58 +3,61 @@
 #include "archivio.h"
 #include "errore_archivio.h"
 
-namespace {
-const QString PrimaDelPercorso = QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ");
-const QString DopoIlPercorso = QStringLiteral(";Persist Security Info=False");
-}
-
 DatiAdo::DatiAdo(QObject *parent) : QObject(parent) {}
 
 QString DatiAdo::stringaConnessione(const QString &percorsoArchivio)
 {
-    return PrimaDelPercorso + percorsoArchivio + DopoIlPercorso;
+    return QStringLiteral("Provider = Microsoft.Jet.OLEDB.4.0;Data Source = ") + percorsoArchivio
+        + QStringLiteral(";Persist Security Info=False");
 }
 
-void DatiAdo::setRecordSource(const QString &sql)
+void DatiAdo::setArchivio(const QString &percorsoArchivio)
 {
-    m_sql = sql;
-    m_valore.reset();
+    m_percorso = percorsoArchivio;
+    m_connessione = stringaConnessione(percorsoArchivio);
+}
+
+void DatiAdo::setRecordSource(const QuerySenzaValore &query)
+{
+    m_ricerca = Ricerca::di(query);
 }
 
 void DatiAdo::setRecordSource(const QueryConValore &query, const QString &valore)
 {
-    m_sql = query.testo();
-    m_valore = valore;
+    m_ricerca = Ricerca::di(query, valore);
+}
+
+void DatiAdo::setRecordSource(const QString &sql)
+{
+    m_ricerca = Ricerca::di(sql);
 }
 
 QString DatiAdo::RecordSource() const
 {
-    if (!m_valore)
-        return m_sql;
-    QString testo = m_sql;
+    if (!m_ricerca.valore)
+        return m_ricerca.testo;
+    QString testo = m_ricerca.testo;
     const qsizetype i = testo.indexOf(QLatin1Char('?'));
-    return testo.replace(i, 1, QLatin1Char('\'') + *m_valore + QLatin1Char('\''));
+    return testo.replace(i, 1, QLatin1Char('\'') + *m_ricerca.valore + QLatin1Char('\''));
 }
 
 void DatiAdo::Refresh()
 {
     try {
-        if (!ConnectionString.startsWith(PrimaDelPercorso) || !ConnectionString.endsWith(DopoIlPercorso)
-            || ConnectionString.size() == PrimaDelPercorso.size() + DopoIlPercorso.size())
+        if (m_percorso.isEmpty())
             throw ErroreArchivio(QStringLiteral("Il collegamento all'archivio non indica il file da leggere."));
-        if (m_sql.isEmpty())
+        if (m_ricerca.testo.isEmpty())
             throw ErroreArchivio(QStringLiteral("Nessuna ricerca da eseguire sull'archivio."));
-        const QString percorso = ConnectionString.mid(PrimaDelPercorso.size(),
-                                                      ConnectionString.size() - PrimaDelPercorso.size() - DopoIlPercorso.size());
         // The rows of another query go before the new ones are read: the largest grids hold tens
         // of thousands of rows, and holding both at once would be the program's peak of memory.
         // The same query asked again keeps them, for the archive to hand them back.
-        const QString ricerca = ConnectionString + QChar(0x1f) + m_sql + (m_valore ? QChar(0x1e) + *m_valore : QString());
+        const QString ricerca = m_percorso + QChar(0x1f) + m_ricerca.testo
+            + (m_ricerca.valore ? QChar(0x1e) + *m_ricerca.valore : QString());
         if (ricerca != m_ricercaLetta)
             m_recordset = Recordset();
         m_ricercaLetta.clear();
-        const std::shared_ptr<Archivio> archivio = Archivio::apri(percorso);
-        m_recordset = archivio->esegui(m_sql, m_valore);
+        const std::shared_ptr<Archivio> archivio = Archivio::apri(m_percorso);
+        m_recordset = archivio->esegui(m_ricerca);
         m_ricercaLetta = ricerca;
     } catch (const ErroreArchivio &) {
         // Bound controls must not go on showing the rows of the previous query.

@@ -10,7 +10,7 @@
 
 class Archivio;
 
-// The data view of the archive (the old data control): a connection string, a record source and,
+// The data view of the archive (the old data control): the archive it reads, a record source and,
 // after Refresh(), a recordset holding every row. Controls bound to it learn of each refresh
 // through the signal aggiornato().
 class DatiAdo : public QObject
@@ -22,14 +22,19 @@ public:
     // "Provider = Microsoft.Jet.OLEDB.4.0;Data Source = " + archive path + ";Persist Security Info=False"
     static QString stringaConnessione(const QString &percorsoArchivio);
 
-    QString ConnectionString;
+    // The archive read, as the windows form its path (backslashes allowed); its connection string
+    // is the control's documented property, made from it.
+    void setArchivio(const QString &percorsoArchivio);
+    QString ConnectionString() const { return m_connessione; }
 
-    // A complete query text, or a query with one value bound as a parameter.
-    void setRecordSource(const QString &sql);
+    // One of the program's queries, with its value bound as a parameter where it has one, or a
+    // text of the caller's own.
+    void setRecordSource(const QuerySenzaValore &query);
     void setRecordSource(const QueryConValore &query, const QString &valore);
+    void setRecordSource(const QString &sql);
     QString RecordSource() const;    // the text as shown; a bound value appears as '...'
 
-    // Runs the record source on the archive named by the connection string. Throws ErroreArchivio.
+    // Runs the record source on the archive. Throws ErroreArchivio.
     void Refresh();
 
     Recordset &recordset() { return m_recordset; }
@@ -39,8 +44,9 @@ signals:
     void aggiornato();
 
 private:
-    QString m_sql;
-    std::optional<QString> m_valore;
+    QString m_percorso;
+    QString m_connessione;
+    Ricerca m_ricerca;
     Recordset m_recordset;
-    QString m_ricercaLetta;   // the connection, query and value m_recordset was read for
+    QString m_ricercaLetta;   // the archive, query and value m_recordset was read for
 };

@@ -55,8 +55,8 @@ void Tesmi1::mostraSpecieAssente(const QString &chiave)
     LabelDescrizioneFoto->setCaption(QString());
     LabelDescrizioneFoto->hide();
     LabelDescrizione->setCaption(QStringLiteral("La specie \u00AB%1\u00BB non \u00E8 presente nell'archivio.").arg(chiave));
-    Twips::setHeight(LabelDescrizione, 3015);
-    Twips::setTop(LabelDescrizione, 7320);
+    Twips::setHeight(LabelDescrizione, AltezzaDescrizione);
+    Twips::setTop(LabelDescrizione, AltoDescrizione);
     LabelDescrizione->show();
     ListaSinonimi->clear();
     ListaSinonimi->hide();

@@ -28,7 +28,7 @@ QPixmap sfondo()
 
         // The card: a sheet of paper under the name, the meaning and the description.
         QLinearGradient carta(0, 436, 0, 716);
-        carta.setColorAt(0, Colori::crema);
+        carta.setColorAt(0, Colori::Crema);
         carta.setColorAt(1, QColor(238, 230, 204));
         p.setPen(QPen(QColor(160, 150, 120), 1));
         p.setBrush(carta);
@@ -41,17 +41,17 @@ QPixmap sfondo()
         p.setPen(QPen(QColor(120, 150, 100), 1));
         p.setBrush(piede);
         p.drawRoundedRect(QRectF(607.5, 653.5, 412, 62), 6, 6);
-        p.setPen(QPen(Colori::verdeScuro, 2));
+        p.setPen(QPen(Colori::VerdeScuro, 2));
         p.drawLine(QPointF(630, 708), QPointF(636, 664));
-        foglia(p, QRectF(614, 676, 14, 28), Colori::verdeFoglia);
-        foglia(p, QRectF(640, 672, 12, 26), Colori::verdeChiaro.darker(115));
-        fiore(p, QRectF(622, 654, 28, 28), Colori::petalo, Colori::oro);
+        foglia(p, QRectF(614, 676, 14, 28), Colori::VerdeFoglia);
+        foglia(p, QRectF(640, 672, 12, 26), Colori::VerdeChiaro.darker(115));
+        fiore(p, QRectF(622, 654, 28, 28), Colori::Petalo, Colori::Oro);
         p.setFont(Caratteri::font(QStringLiteral("Comic Sans MS"), 13, true));
-        p.setPen(Colori::verdeScuro);
+        p.setPen(Colori::VerdeScuro);
         p.drawText(QRectF(662, 658, 240, 28), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Atlante fotografico"));
         p.setFont(Caratteri::font(QStringLiteral("Arial"), 9, false));
-        p.setPen(Colori::terra);
+        p.setPen(Colori::Terra);
         p.drawText(QRectF(662, 684, 240, 22), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("dei Fiori"));
     });
@@ -61,17 +61,17 @@ QPixmap icona()
 {
     return disegna(QSize(32, 32), [](QPainter &p) {
         // A photograph with a flower in it.
-        p.setPen(QPen(Colori::terra.darker(130), 1.5));
+        p.setPen(QPen(Colori::Terra.darker(130), 1.5));
         p.setBrush(QColor(250, 250, 244));
         p.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 3, 3);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(200, 226, 250));
         p.drawRect(QRectF(4, 6, 24, 20));
-        p.setBrush(Colori::verdeFoglia);
+        p.setBrush(Colori::VerdeFoglia);
         p.drawRect(QRectF(4, 20, 24, 6));
-        p.setPen(QPen(Colori::verdeScuro, 1.5));
+        p.setPen(QPen(Colori::VerdeScuro, 1.5));
         p.drawLine(QPointF(16, 25), QPointF(16, 15));
-        fiore(p, QRectF(9, 5, 14, 14), Colori::petalo, Colori::oro);
+        fiore(p, QRectF(9, 5, 14, 14), Colori::Petalo, Colori::Oro);
     });
 }
 

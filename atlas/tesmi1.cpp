@@ -332,9 +332,9 @@ Tesmi1::Tesmi1()
     // --- Tab 2, "Lista Foto" ---------------------------------------------------------------------
     QWidget *s2 = scheda[2];
     const QFont arialFoto = Caratteri::font(QStringLiteral("Arial"), 9.75);
-    for (int k = 0; k <= 18; ++k) {
+    for (int k = 0; k <= FotoPerPagina; ++k) {
         // Three columns of six, filled column by column; element 0 sits on slot 1 and is never shown.
-        const int c = k == 0 ? 0 : (k - 1) / 6, r = k == 0 ? 0 : (k - 1) % 6;
+        const int c = k == 0 ? 0 : (k - 1) / FotoPerColonna, r = k == 0 ? 0 : (k - 1) % FotoPerColonna;
         Foto[size_t(k)] = immagine(s2, "Foto", 360 + 1920 * c, 840 + 1320 * r, 1695, 1215, k);
         Foto[size_t(k)]->setStretch(true);
         Foto[size_t(k)]->setBordo(ImageBox::Bordo::Singolo3D);
@@ -463,7 +463,7 @@ Tesmi1::Tesmi1()
     dichiara(LabelNomeFoto);
     dichiara(LabelGenere);
     dichiara(Label1);
-    for (int k = 0; k <= 18; ++k) {
+    for (int k = 0; k <= FotoPerPagina; ++k) {
         dichiara(LabelFoto[size_t(k)]);
         dichiara(Foto[size_t(k)]);
     }
@@ -518,14 +518,13 @@ void Tesmi1::Form_Load()
     PercorsoDB = TesmiMod::PercorsoArchivio;
 
     // 3. Connections, in the window's order.
-    const QString connessione = DatiAdo::stringaConnessione(PercorsoDB);
     for (DatiAdo *d : {adoSAGeneri, adoSASpecie, adoSpecie_ord_Genere, adoSpecie_ord_Specie, adoSAFotoTesmi,
                        adoListaFoto, adoRecordSpecieSelezionata, adoFotoSelezionata, adoListaSinonimi})
-        d->ConnectionString = connessione;
+        d->setArchivio(PercorsoDB);
 
     // 4. The genus table. An empty one opens an empty tree rather than refusing the atlas.
     QStringList tabelleVuote;
-    adoSAGeneri->setRecordSource(QString::fromUtf8(Query::Generi));
+    adoSAGeneri->setRecordSource(Query::Generi);
     adoSAGeneri->Refresh();
     if (adoSAGeneri->recordset().RecordCount() > 0) {
         adoSAGeneri->recordset().MoveLast();
@@ -540,7 +539,7 @@ void Tesmi1::Form_Load()
     CreaAlbero();
 
     // 6. All species, counted; the view stays on its last row.
-    adoSASpecie->setRecordSource(QString::fromUtf8(Query::Specie));
+    adoSASpecie->setRecordSource(Query::Specie);
     adoSASpecie->Refresh();
     if (adoSASpecie->recordset().RecordCount() > 0) {
         adoSASpecie->recordset().MoveLast();
@@ -552,15 +551,15 @@ void Tesmi1::Form_Load()
     NomiTot->setCaption(QString::number(TesmiMod::num_Specie));
 
     // 7. The two species lists.
-    adoSpecie_ord_Genere->setRecordSource(QString::fromUtf8(Query::ListaPerGenere));
+    adoSpecie_ord_Genere->setRecordSource(Query::ListaPerGenere);
     adoSpecie_ord_Genere->Refresh();
-    adoSpecie_ord_Specie->setRecordSource(QString::fromUtf8(Query::ListaPerSpecie));
+    adoSpecie_ord_Specie->setRecordSource(Query::ListaPerSpecie);
     adoSpecie_ord_Specie->Refresh();
 
     // 8. The photo views.
-    adoListaFoto->setRecordSource(QString::fromUtf8(Query::Foto));
+    adoListaFoto->setRecordSource(Query::Foto);
     adoListaFoto->Refresh();
-    adoSAFotoTesmi->setRecordSource(QString::fromUtf8(Query::Foto));
+    adoSAFotoTesmi->setRecordSource(Query::Foto);
     adoSAFotoTesmi->Refresh();
 
     // 9. The photo grid must carry the species columns where the grid procedures look, from column

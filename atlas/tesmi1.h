@@ -46,6 +46,16 @@ public:
     Tesmi1();
     ~Tesmi1() override;
 
+    // --- The window's rules -------------------------------------------------------------------
+    // A thumbnail page: 18 main photographs in three columns of six, filled column by column.
+    static constexpr int FotoPerPagina = 18;
+    static constexpr int FotoPerColonna = 6;
+    // A species description longer than this many characters gets the scroll bar.
+    static constexpr int LunghezzaSenzaScorrimento = 800;
+    // The description's band without synonyms, in twips: its top and height.
+    static constexpr int AltoDescrizione = 7320;
+    static constexpr int AltezzaDescrizione = 3015;
+
     // --- State ------------------------------------------------------------------------------
     int num_record_SAGeneri = 0;
     int num_SAGeneri = 0;
@@ -141,8 +151,8 @@ private:
     Etichetta *InfoListaSpecie = nullptr;
 
     // Tab 2, "Lista Foto". Element 0 of both arrays exists but is never shown or filled.
-    std::array<ImageBox *, 19> Foto{};
-    std::array<Etichetta *, 19> LabelFoto{};
+    std::array<ImageBox *, FotoPerPagina + 1> Foto{};
+    std::array<Etichetta *, FotoPerPagina + 1> LabelFoto{};
     Etichetta *Label1 = nullptr;
     Etichetta *LabelGenere = nullptr;
     Etichetta *LabelNomeFoto = nullptr;

@@ -20,7 +20,7 @@ constexpr int ColonnaChiave = 2;
 
 void Tesmi1::collegaMiniature()
 {
-    for (int k = 1; k <= 18; ++k) {
+    for (int k = 1; k <= FotoPerPagina; ++k) {
         connect(Foto[size_t(k)], &ImageBox::MouseMove, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
         connect(Foto[size_t(k)], &ImageBox::Click, this, [this](int i) { gestore([this, i] { Foto_Click(i); }); });
     }

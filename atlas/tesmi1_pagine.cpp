@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int FotoPerPagina = 18;
 constexpr int ColonnaNomeFoto = 5;   // NomeFoto stands sixth in Tesmi_Foto
 
 } // namespace

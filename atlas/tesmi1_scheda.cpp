@@ -8,6 +8,7 @@
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
 #include "controls/twips.h"
+#include "archive/commestibilita.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -15,9 +16,6 @@
 #include <QScrollBar>
 
 namespace {
-
-// A description longer than this many characters gets the scroll bar.
-constexpr int LunghezzaSenzaScorrimento = 800;
 
 // A column that may be Null, read as the card keeps it: Null becomes one blank.
 QVariant oBlank(const QVariant &v)
@@ -92,8 +90,8 @@ void Tesmi1::CompilaScheda()
         ListaSinonimi->show();
         ListaSinonimi->setCurrentIndex(0);
     } else {
-        Twips::setHeight(LabelDescrizione, 3015);
-        Twips::setTop(LabelDescrizione, 7320);
+        Twips::setHeight(LabelDescrizione, AltezzaDescrizione);
+        Twips::setTop(LabelDescrizione, AltoDescrizione);
         LabelSinonimi->hide();
         ListaSinonimi->hide();
     }
@@ -111,21 +109,13 @@ void Tesmi1::CompilaScheda()
 
 void Tesmi1::MostraCommestibilita()
 {
-    // Exact comparison, case and blanks included; the deadliest class is tested first.
-    struct Classe { const char *testo; int immagine; };
-    static constexpr Classe classi[] = {
-        {"MORTALE", 4},
-        {"VELENOSO", 3},
-        {"TOSSICO", 3},
-        {"NON COMMESTIBILE", 2},
-        {"SENZA VALORE", 2},
-        {"COMMESTIBILE", 1},
-    };
+    // Exact comparison, case and blanks included; the deadliest class is tested first. Each level
+    // of danger has its sign, Smile(1) to Smile(4).
     const QString c = testo(Com);
-    for (const Classe &k : classi) {
+    for (const Commestibilita::Classe &k : Commestibilita::Classi) {
         if (c == QLatin1String(k.testo)) {
             Smile[0]->show();
-            Smile[0]->copiaImmagine(*Smile[size_t(k.immagine)]);
+            Smile[0]->copiaImmagine(*Smile[size_t(k.pericolo)]);
             return;
         }
     }

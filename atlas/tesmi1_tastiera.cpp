@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int FotoPerColonna = 6;
-constexpr int Miniature = 18;
+constexpr int FotoPerColonna = Tesmi1::FotoPerColonna;
+constexpr int Miniature = Tesmi1::FotoPerPagina;
 
 bool senzaModificatori(const QKeyEvent *e)
 {

@@ -25,9 +25,6 @@ namespace {
 constexpr double AltezzaNormale = 6375;
 constexpr double AltezzaIngrandita = 10335;
 
-// The species description earns the scroll bar beyond this many characters (the card's rule).
-constexpr int LunghezzaSenzaScorrimento = 800;
-
 } // namespace
 
 // Shows the author of the selected photograph and, when asked, its own caption in place of the

@@ -67,11 +67,11 @@ void fiore(QPainter &p, const QRectF &r, const QColor &petali, const QColor &cen
 
 void icona(QPainter &p)
 {
-    p.setBrush(Colori::crema);
-    p.setPen(QPen(Colori::verdeScuro, 1.5));
+    p.setBrush(Colori::Crema);
+    p.setPen(QPen(Colori::VerdeScuro, 1.5));
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    foglia(p, QRectF(4, 6, 14, 22), Colori::verdeFoglia);
-    fiore(p, QRectF(13, 3, 17, 17), Colori::petalo, Colori::oro);
+    foglia(p, QRectF(4, 6, 14, 22), Colori::VerdeFoglia);
+    fiore(p, QRectF(13, 3, 17, 17), Colori::Petalo, Colori::Oro);
 }
 
 QPixmap iconaFinestra()
@@ -94,10 +94,10 @@ QPixmap immagineEsci()
 {
     return disegna(QSize(32, 32), [](QPainter &p) {
         // An open door with an arrow leaving through it.
-        p.setPen(QPen(Colori::terra.darker(130), 1.5));
-        p.setBrush(Colori::terra);
+        p.setPen(QPen(Colori::Terra.darker(130), 1.5));
+        p.setBrush(Colori::Terra);
         p.drawRect(QRectF(5, 3, 14, 26));
-        p.setBrush(Colori::crema);
+        p.setBrush(Colori::Crema);
         p.drawPolygon(QPolygonF{QPointF(5, 3), QPointF(12, 6), QPointF(12, 31), QPointF(5, 29)});
         p.setPen(QPen(QColor(180, 30, 30), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawLine(QPointF(16, 16), QPointF(29, 16));
@@ -109,10 +109,10 @@ QPixmap immagineMenu()
 {
     return disegna(QSize(32, 32), [](QPainter &p) {
         // A small sprig over three menu lines.
-        p.setPen(QPen(Colori::verdeScuro, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(Colori::VerdeScuro, 3, Qt::SolidLine, Qt::RoundCap));
         for (int i = 0; i < 3; ++i)
             p.drawLine(QPointF(12, 9 + 8 * i), QPointF(29, 9 + 8 * i));
-        foglia(p, QRectF(2, 4, 9, 24), Colori::verdeFoglia);
+        foglia(p, QRectF(2, 4, 9, 24), Colori::VerdeFoglia);
     });
 }
 
@@ -144,14 +144,14 @@ QPixmap sfondoMenu()
         prato.closeSubpath();
         p.setBrush(QColor(120, 168, 84));
         p.drawPath(prato);
-        const QColor petali[] = {Colori::petalo, QColor(240, 200, 40), QColor(250, 250, 250), QColor(120, 110, 210)};
+        const QColor petali[] = {Colori::Petalo, QColor(240, 200, 40), QColor(250, 250, 250), QColor(120, 110, 210)};
         for (int i = 0; i < 16; ++i) {
             const qreal x = 230 + i * 48 + (i % 3) * 9;
             const qreal y = 628 + (i % 4) * 14 - (i % 2) * 10;
-            p.setPen(QPen(Colori::verdeScuro, 2));
+            p.setPen(QPen(Colori::VerdeScuro, 2));
             p.drawLine(QPointF(x, y + 70), QPointF(x, y));
-            foglia(p, QRectF(x - 16, y + 24, 14, 30), Colori::verdeFoglia);
-            fiore(p, QRectF(x - 13, y - 13, 26, 26), petali[i % 4], Colori::oro);
+            foglia(p, QRectF(x - 16, y + 24, 14, 30), Colori::VerdeFoglia);
+            fiore(p, QRectF(x - 13, y - 13, 26, 26), petali[i % 4], Colori::Oro);
         }
 
         // Title and subtitle.
@@ -159,17 +159,17 @@ QPixmap sfondoMenu()
         p.setFont(titolo);
         p.setPen(QColor(255, 255, 255, 160));
         p.drawText(QRectF(243, 63, 760, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tesmi al PC"));
-        p.setPen(Colori::verdeScuro);
+        p.setPen(Colori::VerdeScuro);
         p.drawText(QRectF(240, 60, 760, 110), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Tesmi al PC"));
         p.setFont(Caratteri::font(QStringLiteral("Arial"), 16, false));
-        p.setPen(Colori::terra);
+        p.setPen(Colori::Terra);
         p.drawText(QRectF(244, 222, 560, 30), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("Atlante fotografico, morfologia e glossario delle piante"));
 
         // A large leaf and a flower to the right of the title.
-        foglia(p, QRectF(840, 280, 90, 200), Colori::verdeFoglia);
-        foglia(p, QRectF(900, 320, 70, 160), Colori::verdeChiaro.darker(115));
-        fiore(p, QRectF(780, 262, 110, 110), Colori::petalo, Colori::oro);
+        foglia(p, QRectF(840, 280, 90, 200), Colori::VerdeFoglia);
+        foglia(p, QRectF(900, 320, 70, 160), Colori::VerdeChiaro.darker(115));
+        fiore(p, QRectF(780, 262, 110, 110), Colori::Petalo, Colori::Oro);
 
         // A strip behind the credits so the yellow text reads well.
         p.setPen(Qt::NoPen);
@@ -182,23 +182,23 @@ namespace {
 void cornice(QPainter &p, const QRectF &r, bool evidenziata)
 {
     QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, evidenziata ? QColor(255, 250, 220) : Colori::crema);
+    g.setColorAt(0, evidenziata ? QColor(255, 250, 220) : Colori::Crema);
     g.setColorAt(1, evidenziata ? QColor(250, 226, 150) : QColor(228, 236, 204));
     p.setBrush(g);
-    p.setPen(QPen(evidenziata ? Colori::oro.darker(120) : Colori::verdeScuro, evidenziata ? 3 : 2));
+    p.setPen(QPen(evidenziata ? Colori::Oro.darker(120) : Colori::VerdeScuro, evidenziata ? 3 : 2));
     p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 10, 10);
 }
 
 void didascalia(QPainter &p, const QRectF &r, const QString &t, double punti, bool evidenziata)
 {
     p.setFont(Caratteri::font(QStringLiteral("Arial"), punti, true));
-    p.setPen(evidenziata ? QColor(150, 40, 20) : Colori::verdeScuro);
+    p.setPen(evidenziata ? QColor(150, 40, 20) : Colori::VerdeScuro);
     p.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, t);
 }
 
 void libro(QPainter &p, const QRectF &r)
 {
-    p.setPen(QPen(Colori::terra.darker(140), 1.5));
+    p.setPen(QPen(Colori::Terra.darker(140), 1.5));
     p.setBrush(QColor(250, 250, 244));
     QPainterPath sx, dx;
     sx.moveTo(r.center().x(), r.top() + 6);
@@ -228,13 +228,13 @@ QPixmap voceMenu(int voce, bool evidenziata)
         return disegna(QSize(88, 66), [evidenziata](QPainter &p) {
             cornice(p, QRectF(0, 0, 88, 66), evidenziata);
             // A photograph with a mountain and a sun, over a caption.
-            p.setPen(QPen(Colori::terra, 1.5));
+            p.setPen(QPen(Colori::Terra, 1.5));
             p.setBrush(QColor(200, 226, 250));
             p.drawRect(QRectF(22, 7, 44, 32));
             p.setPen(Qt::NoPen);
-            p.setBrush(Colori::verdeFoglia);
+            p.setBrush(Colori::VerdeFoglia);
             p.drawPolygon(QPolygonF{QPointF(23, 38), QPointF(38, 20), QPointF(48, 30), QPointF(54, 24), QPointF(65, 38)});
-            p.setBrush(Colori::oro);
+            p.setBrush(Colori::Oro);
             p.drawEllipse(QPointF(56, 14), 4, 4);
             didascalia(p, QRectF(2, 42, 84, 20), QStringLiteral("Immagini"), 9, evidenziata);
         });
@@ -243,26 +243,26 @@ QPixmap voceMenu(int voce, bool evidenziata)
         cornice(p, QRectF(0, 0, 150, 113), evidenziata);
         const QRectF figura(40, 8, 70, 70);
         if (voce == 0) {
-            foglia(p, QRectF(44, 34, 22, 44), Colori::verdeFoglia);
-            foglia(p, QRectF(84, 34, 22, 44), Colori::verdeFoglia);
-            p.setPen(QPen(Colori::verdeScuro, 2.5));
+            foglia(p, QRectF(44, 34, 22, 44), Colori::VerdeFoglia);
+            foglia(p, QRectF(84, 34, 22, 44), Colori::VerdeFoglia);
+            p.setPen(QPen(Colori::VerdeScuro, 2.5));
             p.drawLine(QPointF(75, 80), QPointF(75, 40));
-            fiore(p, QRectF(50, 6, 50, 50), Colori::petalo, Colori::oro);
+            fiore(p, QRectF(50, 6, 50, 50), Colori::Petalo, Colori::Oro);
         } else if (voce == 1) {
-            foglia(p, QRectF(52, 8, 46, 70), Colori::verdeFoglia);
+            foglia(p, QRectF(52, 8, 46, 70), Colori::VerdeFoglia);
             // Labels pointing at the parts of the leaf, as on a lesson page.
-            p.setPen(QPen(Colori::terra, 1.2));
+            p.setPen(QPen(Colori::Terra, 1.2));
             p.drawLine(QPointF(75, 30), QPointF(112, 22));
             p.drawLine(QPointF(62, 52), QPointF(36, 58));
-            p.setBrush(Colori::terra);
+            p.setBrush(Colori::Terra);
             p.drawEllipse(QPointF(112, 22), 2.5, 2.5);
             p.drawEllipse(QPointF(36, 58), 2.5, 2.5);
         } else {
             libro(p, figura.adjusted(-8, 8, 8, -2));
             p.setFont(Caratteri::font(QStringLiteral("Arial"), 16, true));
-            p.setPen(Colori::petalo.darker(120));
+            p.setPen(Colori::Petalo.darker(120));
             p.drawText(QRectF(44, 22, 30, 30), Qt::AlignCenter, QStringLiteral("A"));
-            p.setPen(Colori::verdeScuro);
+            p.setPen(Colori::VerdeScuro);
             p.drawText(QRectF(76, 22, 30, 30), Qt::AlignCenter, QStringLiteral("Z"));
         }
         static const char *const nomi[] = {"Atlante", "Morfologia", "Glossario"};

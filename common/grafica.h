@@ -13,14 +13,14 @@ class QPainter;
 namespace Grafica {
 
 namespace Colori {
-inline const QColor verdeScuro{34, 74, 44};
-inline const QColor verdeFoglia{86, 140, 62};
-inline const QColor verdeChiaro{178, 210, 150};
-inline const QColor crema{250, 244, 224};
-inline const QColor oro{232, 180, 40};
-inline const QColor terra{120, 84, 50};
-inline const QColor petalo{196, 72, 112};
-inline const QColor cielo{128, 128, 255};
+inline const QColor VerdeScuro{34, 74, 44};
+inline const QColor VerdeFoglia{86, 140, 62};
+inline const QColor VerdeChiaro{178, 210, 150};
+inline const QColor Crema{250, 244, 224};
+inline const QColor Oro{232, 180, 40};
+inline const QColor Terra{120, 84, 50};
+inline const QColor Petalo{196, 72, 112};
+inline const QColor Cielo{128, 128, 255};
 }
 
 // A picture of the given logical size, painted by `disegna` on a transparent ground.

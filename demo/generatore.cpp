@@ -162,14 +162,14 @@ Uscita pianoDemo(const Contenuto &c)
             tavole.insert(rel);
             const Specie *tipo = specieTipo(n, livello);
             const QString nome = n.nome;
-            u.lavori.push_back({rel, [nome, livello, tipo] { return Immagini::tavola(nome, livello, tipo); }});
+            u.lavori.push_back({rel, [nome, livello, tipo] { return Illustrazioni::tavola(nome, livello, tipo); }});
         }
     };
     aggiungiTavole(c.divisioni, QStringLiteral("Divisione"));
     aggiungiTavole(c.classi, QStringLiteral("Classe"));
     aggiungiTavole(c.famiglie, QStringLiteral("Famiglia"));
     aggiungiTavole(c.generi, QStringLiteral("Genere"));
-    u.lavori.push_back({QStringLiteral("Tavole/Tavola_non_disponibile.jpg"), [] { return Immagini::tavolaIniziale(); }});
+    u.lavori.push_back({QStringLiteral("Tavole/Tavola_non_disponibile.jpg"), [] { return Illustrazioni::tavolaIniziale(); }});
 
     // Species and synonyms.
     QVector<const Specie *> specie;
@@ -246,14 +246,14 @@ Uscita pianoDemo(const Contenuto &c)
             r.didascalia = f.didascalia;
             p.foto << r;
             const QString rel = QStringLiteral("FotoTesmi/") + r.nomeFoto;
-            u.lavori.push_back({rel, [s, i] { return Immagini::fotoSpecie(*s, i, Immagini::DimensioneFoto); }, 86});
+            u.lavori.push_back({rel, [s, i] { return Illustrazioni::fotoSpecie(*s, i, Illustrazioni::DimensioneFoto); }, 86});
             ++foto;
         }
     }
     u.lavori.push_back({QStringLiteral("FotoTesmi/_immagine_non_disponibile.jpg"),
-                        [] { return Immagini::nonDisponibile(QSize(800, 600), QStringLiteral("Immagine non disponibile")); }});
+                        [] { return Illustrazioni::nonDisponibile(QSize(800, 600), QStringLiteral("Immagine non disponibile")); }});
     u.lavori.push_back({QStringLiteral("FotoTesmi/Immagine_non_disponibile.jpg"),
-                        [] { return Immagini::nonDisponibile(QSize(800, 600), QStringLiteral("Nessuna fotografia per questa specie")); }});
+                        [] { return Illustrazioni::nonDisponibile(QSize(800, 600), QStringLiteral("Nessuna fotografia per questa specie")); }});
 
     // Morphology pages, numbered by their place in the topic tree: chapters first, then sub-topics.
     QVector<const Pagina *> pagine;
@@ -269,10 +269,10 @@ Uscita pianoDemo(const Contenuto &c)
     for (int i = 0; i < pagine.size(); ++i) {
         const Pagina *pg = pagine[i];
         u.lavori.push_back({QStringLiteral("Morfologia/") + pg->chiave + QStringLiteral(".jpg"),
-                            [pg, i] { return Immagini::paginaMorfologia(*pg, i + 1); }});
+                            [pg, i] { return Illustrazioni::paginaMorfologia(*pg, i + 1); }});
     }
     u.lavori.push_back({QStringLiteral("Morfologia/Immagine_non_disponibile.jpg"),
-                        [] { return Immagini::nonDisponibile(Immagini::DimensionePagina, QStringLiteral("Pagina non disponibile")); }});
+                        [] { return Illustrazioni::nonDisponibile(Illustrazioni::DimensionePagina, QStringLiteral("Pagina non disponibile")); }});
 
     // Glossary.
     QSet<QString> nomiGlossario;
@@ -288,7 +288,7 @@ Uscita pianoDemo(const Contenuto &c)
             v.nomeFoto = nome;
             const Termine *tp = &t;
             const int hMax = altezzaMassimaGlossario(t.definizione);
-            u.lavori.push_back({QStringLiteral("Glossario/") + nome, [tp, hMax] { return Immagini::figuraGlossario(*tp, hMax); }});
+            u.lavori.push_back({QStringLiteral("Glossario/") + nome, [tp, hMax] { return Illustrazioni::figuraGlossario(*tp, hMax); }});
             ++figure;
         }
         p.glossario << v;
@@ -353,7 +353,7 @@ QString scrivi(const QString &radice, const Uscita &u)
                 QFile f(percorso);
                 ok = !dati.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(dati) == dati.size() && f.flush();
             } else if (ok) {
-                ok = Immagini::salvaJpeg(img, percorso, l.qualita);
+                ok = Illustrazioni::salvaJpeg(img, percorso, l.qualita);
             }
             if (qEnvironmentVariableIsSet("TESMI_DEMO_TEMPI"))
                 fprintf(stderr, "%6lld %6lld %s\n", tDisegno, t.elapsed() - tDisegno, qPrintable(l.relativo));

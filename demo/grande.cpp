@@ -174,7 +174,7 @@ Uscita pianoGrande(const Contenuto &c)
                 if (poolGrande.size() < PoolGrandi) {
                     const Specie *sp = disegnabili.at((poolGrande.size() * 7) % disegnabili.size());
                     const int indice = int(poolGrande.size()) % sp->foto.size();
-                    u.lavori.push_back({rel, [sp, indice] { return Immagini::fotoSpecie(*sp, indice, DimensioneGrande); }, 85});
+                    u.lavori.push_back({rel, [sp, indice] { return Illustrazioni::fotoSpecie(*sp, indice, DimensioneGrande); }, 85});
                     poolGrande << rel;
                 } else {
                     u.collegamenti.push_back({rel, poolGrande.at(contatore % poolGrande.size())});

@@ -8,7 +8,7 @@
 
 using namespace Disegno;
 
-namespace Immagini {
+namespace Illustrazioni {
 
 namespace {
 
@@ -273,4 +273,4 @@ QImage figuraGlossario(const Termine &t, int altezzaMassima)
     return img;
 }
 
-} // namespace Immagini
+} // namespace Illustrazioni

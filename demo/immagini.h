@@ -7,7 +7,7 @@
 #include <QSize>
 
 // The pictures of the base folder, each drawn from the content files.
-namespace Immagini {
+namespace Illustrazioni {
 
 inline constexpr QSize DimensioneTavola(577, 425);      // the atlas' picture box, 8655 x 6375 twips
 inline constexpr QSize DimensionePagina(607, 688);      // the morphology page box
@@ -34,4 +34,4 @@ void schizzo(QPainter &p, const QRectF &area, const QJsonObject &d, Casuale &rng
 
 bool salvaJpeg(const QImage &img, const QString &percorso, int qualita = 88);
 
-} // namespace Immagini
+} // namespace Illustrazioni

@@ -11,7 +11,7 @@
 
 using namespace Disegno;
 
-namespace Immagini {
+namespace Illustrazioni {
 
 namespace {
 
@@ -31,7 +31,8 @@ QPen penna(double w = 1.6, const QColor &c = Inchiostro)
     return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void A(Ancore *a, const char *nome, QPointF q)
+// Marks where a named part of the drawing lies, for the lessons to point at it.
+void ancora(Ancore *a, const char *nome, QPointF q)
 {
     if (a)
         (*a)[QString::fromLatin1(nome)] = q;
@@ -78,7 +79,7 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
     QJsonObject f{{QStringLiteral("forma"), QStringLiteral("ellittica")}, {QStringLiteral("colore"), Verde.name()}};
     foglia(p, c + QPointF(0, -r.height() * 0.2), r.height() * 0.13, -50, f);
     foglia(p, c + QPointF(0, -r.height() * 0.2), r.height() * 0.13, 50, f);
-    A(a, "colletto", c);
+    ancora(a, "colletto", c);
     auto fittone = [&](double larg, double lung, double forma) {
         QPainterPath path;
         path.moveTo(c + QPointF(-larg, 0));
@@ -93,17 +94,17 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
         p.setPen(penna(1.2, scurisci(col, 0.4)));
         p.setBrush(g);
         p.drawPath(path);
-        A(a, "radice", c + QPointF(larg * 0.6, lung * 0.4));
+        ancora(a, "radice", c + QPointF(larg * 0.6, lung * 0.4));
     };
     if (v == u"fittonante" || v == u"schema") {
         radiceRamo(p, c, 0, H * 0.85, 2, 6, rng);
-        A(a, "radice_principale", c + QPointF(0, H * 0.5));
-        A(a, "radici_secondarie", c + QPointF(H * 0.18, H * 0.35));
-        A(a, "radice", c + QPointF(0, H * 0.5));
+        ancora(a, "radice_principale", c + QPointF(0, H * 0.5));
+        ancora(a, "radici_secondarie", c + QPointF(H * 0.18, H * 0.35));
+        ancora(a, "radice", c + QPointF(0, H * 0.5));
     } else if (v == u"fascicolata") {
         for (int i = 0; i < 14; ++i)
             radiceRamo(p, c, -1.0 + 2.0 * i / 13, H * rng.tra(0.55, 0.8), 1, 2.2, rng);
-        A(a, "radice", c + QPointF(H * 0.2, H * 0.4));
+        ancora(a, "radice", c + QPointF(H * 0.2, H * 0.4));
     } else if (v == u"avventizia") {
         // A creeping stem that roots at its nodes.
         p.setPen(penna(4, Verde));
@@ -114,8 +115,8 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
                 radiceRamo(p, n, -0.6 + 0.4 * k, H * 0.35, 0, 1.8, rng);
             foglia(p, n + QPointF(0, -3), r.height() * 0.15, -20 + 10 * i, f);
         }
-        A(a, "radice", QPointF(r.left() + r.width() * 0.38, y0 + H * 0.2));
-        A(a, "fusto", QPointF(r.left() + r.width() * 0.5, y0 - 3));
+        ancora(a, "radice", QPointF(r.left() + r.width() * 0.38, y0 + H * 0.2));
+        ancora(a, "fusto", QPointF(r.left() + r.width() * 0.5, y0 - 3));
     } else if (v == u"napiforme") {
         fittone(H * 0.22, H * 0.5, 0.6);
     } else if (v == u"fusiforme") {
@@ -134,7 +135,7 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.drawEllipse(QPointF(0, 0), H * 0.07, H * 0.26);
             p.restore();
         }
-        A(a, "radice", c + QPointF(H * 0.15, H * 0.3));
+        ancora(a, "radice", c + QPointF(H * 0.15, H * 0.3));
     } else if (v == u"aerea" || v == u"trampolo") {
         // Roots from the stem above the soil.
         const QPointF alto = c + QPointF(0, -r.height() * 0.18);
@@ -147,7 +148,7 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.drawPath(path);
         }
         stelo(p, c + QPointF(0, H * 0.2), c + QPointF(0, -r.height() * 0.3), 8, Verde);
-        A(a, "radice", c + QPointF(r.width() * 0.1, -r.height() * 0.05));
+        ancora(a, "radice", c + QPointF(r.width() * 0.1, -r.height() * 0.05));
     } else if (v == u"aggrappante") {
         p.fillRect(QRectF(r.left() + r.width() * 0.55, r.top(), r.width() * 0.4, r.height()), QColor(0xb0, 0xa8, 0x9a));
         const double x = r.left() + r.width() * 0.52;
@@ -159,8 +160,8 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
                 p.drawLine(QPointF(x, y + k * 3), QPointF(x + r.width() * 0.05, y + k * 3 + 4));
             }
         }
-        A(a, "radice", QPointF(x + r.width() * 0.04, r.top() + r.height() * 0.4));
-        A(a, "fusto", QPointF(x, r.top() + r.height() * 0.7));
+        ancora(a, "radice", QPointF(x + r.width() * 0.04, r.top() + r.height() * 0.4));
+        ancora(a, "fusto", QPointF(x, r.top() + r.height() * 0.7));
     } else if (v == u"pneumatofori") {
         p.fillRect(QRectF(r.left(), y0 - 12, r.width(), 12), QColor(0x9a, 0xb8, 0xc8));
         radiceRamo(p, c, 0, H * 0.5, 1, 5, rng);
@@ -171,7 +172,7 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.setBrush(Radice);
             p.drawRoundedRect(QRectF(q.x() - 4, y0 - r.height() * 0.12, 8, r.height() * 0.12 + H * 0.35), 4, 4);
         }
-        A(a, "radice", QPointF(r.left() + r.width() * 0.32, y0 - r.height() * 0.08));
+        ancora(a, "radice", QPointF(r.left() + r.width() * 0.32, y0 - r.height() * 0.08));
     } else if (v == u"austori") {
         // A parasite's threads entering the host's stem.
         const double y = r.center().y();
@@ -189,8 +190,8 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.setPen(penna(2, QColor(0xc0, 0x70, 0x40)));
             p.drawLine(q, QPointF(r.center().x(), q.y() + 3));
         }
-        A(a, "radice", cusc.pointAtPercent(0.5));
-        A(a, "ospite", QPointF(r.left() + r.width() * 0.5, r.top() + 20));
+        ancora(a, "radice", cusc.pointAtPercent(0.5));
+        ancora(a, "ospite", QPointF(r.left() + r.width() * 0.5, r.top() + 20));
     }
     if (v == u"schema") {
         // Root hairs and the cap near the tip.
@@ -203,10 +204,10 @@ void radice(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
         }
         p.setBrush(QColor(0xc8, 0x8a, 0x50));
         p.drawEllipse(punta + QPointF(0, -3), 4, 6);
-        A(a, "peli_radicali", punta + QPointF(10, -H * 0.28));
-        A(a, "cuffia", punta);
-        A(a, "zona_distensione", punta + QPointF(0, -H * 0.08));
-        A(a, "zona_suberosa", c + QPointF(0, H * 0.2));
+        ancora(a, "peli_radicali", punta + QPointF(10, -H * 0.28));
+        ancora(a, "cuffia", punta);
+        ancora(a, "zona_distensione", punta + QPointF(0, -H * 0.08));
+        ancora(a, "zona_suberosa", c + QPointF(0, H * 0.2));
     }
 }
 
@@ -229,12 +230,12 @@ void fustoSchema(QPainter &p, const QRectF &r, Ancore *a)
         p.setBrush(QColor(0x8a, 0xa0, 0x40));
         p.drawEllipse(n + QPointF(s * 9, -8), 4, 6);
         if (i == 1) {
-            A(a, "nodo", n + QPointF(-s * 6, 0));
-            A(a, "gemma_ascellare", n + QPointF(s * 9, -8));
-            A(a, "ascella", n + QPointF(s * 5, -3));
+            ancora(a, "nodo", n + QPointF(-s * 6, 0));
+            ancora(a, "gemma_ascellare", n + QPointF(s * 9, -8));
+            ancora(a, "ascella", n + QPointF(s * 5, -3));
         }
         if (i == 2)
-            A(a, "internodo", n + QPointF(0, -(cima - base).y() / (nodi + 0.3) * 0.5));
+            ancora(a, "internodo", n + QPointF(0, -(cima - base).y() / (nodi + 0.3) * 0.5));
     }
     p.setBrush(QColor(0x8a, 0xb0, 0x40));
     p.setPen(penna(1, scurisci(Verde, 0.3)));
@@ -244,8 +245,8 @@ void fustoSchema(QPainter &p, const QRectF &r, Ancore *a)
     gemma.quadTo(cima + QPointF(5, -12), cima + QPointF(6, 4));
     gemma.closeSubpath();
     p.drawPath(gemma);
-    A(a, "gemma_apicale", cima + QPointF(0, -8));
-    A(a, "fusto", base + (cima - base) * 0.08);
+    ancora(a, "gemma_apicale", cima + QPointF(0, -8));
+    ancora(a, "fusto", base + (cima - base) * 0.08);
 }
 
 void sezioneFusto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore *a)
@@ -272,13 +273,13 @@ void sezioneFusto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
             const double ang = 2 * Pi * i / 24;
             p.drawLine(c, c + QPointF(std::cos(ang), std::sin(ang)) * R * 0.88);
         }
-        A(a, "corteccia", c + QPointF(R * 0.95, -R * 0.1));
-        A(a, "cambio", c + QPointF(-R * 0.89, R * 0.1));
-        A(a, "alburno", c + QPointF(R * 0.72, R * 0.35));
-        A(a, "durame", c + QPointF(-R * 0.3, -R * 0.2));
-        A(a, "anelli", c + QPointF(R * 0.2, -R * 0.69));
-        A(a, "midollo", c);
-        A(a, "raggi", c + QPointF(R * 0.5, -R * 0.0));
+        ancora(a, "corteccia", c + QPointF(R * 0.95, -R * 0.1));
+        ancora(a, "cambio", c + QPointF(-R * 0.89, R * 0.1));
+        ancora(a, "alburno", c + QPointF(R * 0.72, R * 0.35));
+        ancora(a, "durame", c + QPointF(-R * 0.3, -R * 0.2));
+        ancora(a, "anelli", c + QPointF(R * 0.2, -R * 0.69));
+        ancora(a, "midollo", c);
+        ancora(a, "raggi", c + QPointF(R * 0.5, -R * 0.0));
         return;
     }
     p.setPen(penna(1.5, scurisci(Verde, 0.3)));
@@ -300,7 +301,7 @@ void sezioneFusto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
             const double ang = rng.tra(0, 2 * Pi);
             fascio(c + QPointF(std::cos(ang) * rr, std::sin(ang) * rr), R * 0.055);
         }
-        A(a, "fasci", c + QPointF(R * 0.3, R * 0.2));
+        ancora(a, "fasci", c + QPointF(R * 0.3, R * 0.2));
     } else {
         for (int i = 0; i < 12; ++i) {
             const double ang = 2 * Pi * i / 12;
@@ -310,11 +311,11 @@ void sezioneFusto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
             fascio(QPointF(0, 0), R * 0.09);
             p.restore();
         }
-        A(a, "fasci", c + QPointF(R * 0.62, 0));
-        A(a, "midollo", c);
+        ancora(a, "fasci", c + QPointF(R * 0.62, 0));
+        ancora(a, "midollo", c);
     }
-    A(a, "epidermide", c + QPointF(-R * 0.7, -R * 0.7));
-    A(a, "corteccia", c + QPointF(R * 0.3, -R * 0.82));
+    ancora(a, "epidermide", c + QPointF(-R * 0.7, -R * 0.7));
+    ancora(a, "corteccia", c + QPointF(R * 0.3, -R * 0.82));
 }
 
 void fustoAspetto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore *a)
@@ -369,7 +370,7 @@ void fustoAspetto(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
     fogliePath(path, v == u"rampicante" || v == u"volubile" ? 6 : 5);
-    A(a, "fusto", path.pointAtPercent(0.5));
+    ancora(a, "fusto", path.pointAtPercent(0.5));
     (void)rng;
 }
 
@@ -382,7 +383,7 @@ void fustoTipo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
     if (v == u"tronco") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("albero")}, {QStringLiteral("altezza"), 1.0}};
         pianta(p, QRectF(r.left(), r.top() + 4, r.width(), y0 - r.top() - 4), asp, rng);
-        A(a, "fusto", o + QPointF(0, -H * 0.2));
+        ancora(a, "fusto", o + QPointF(0, -H * 0.2));
     } else if (v == u"stipite") {
         // A palm: a column without branches, crowned by leaves.
         p.setPen(Qt::NoPen);
@@ -399,7 +400,7 @@ void fustoTipo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             ff[QStringLiteral("curva")] = i < 3 ? -0.25 : 0.25;
             foglia(p, o + QPointF(0, -H * 0.8), H * 0.35, -110 + 220 * i / 6.0, ff);
         }
-        A(a, "fusto", o + QPointF(0, -H * 0.4));
+        ancora(a, "fusto", o + QPointF(0, -H * 0.4));
     } else if (v == u"culmo") {
         p.setPen(penna(5, QColor(0x9a, 0xb0, 0x60)));
         p.drawLine(o, o + QPointF(0, -H));
@@ -412,21 +413,21 @@ void fustoTipo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             foglia(p, n, H * 0.35, i % 2 ? 40 : -40, f);
         }
         frutto(p, o + QPointF(0, -H - 10), H * 0.12, QJsonObject{{QStringLiteral("tipo"), QStringLiteral("spiga")}, {QStringLiteral("colore"), QStringLiteral("#d0b870")}}, rng);
-        A(a, "fusto", o + QPointF(0, -H * 0.5));
-        A(a, "nodo", o + QPointF(0, -H / 3.0));
+        ancora(a, "fusto", o + QPointF(0, -H * 0.5));
+        ancora(a, "nodo", o + QPointF(0, -H / 3.0));
     } else if (v == u"scapo") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("rosetta")},
                         {QStringLiteral("foglia"), QJsonObject{{QStringLiteral("forma"), QStringLiteral("oblanceolata")}, {QStringLiteral("margine"), QStringLiteral("runcinato")}}},
                         {QStringLiteral("fiore"), QJsonObject{{QStringLiteral("tipo"), QStringLiteral("ligulato")}, {QStringLiteral("colore"), QStringLiteral("#f4c020")}}},
                         {QStringLiteral("infiorescenza"), QStringLiteral("capolino")}, {QStringLiteral("fusti"), 1}};
         pianta(p, QRectF(r.left(), r.top(), r.width(), y0 - r.top()), asp, rng);
-        A(a, "fusto", o + QPointF(0, -H * 0.4));
+        ancora(a, "fusto", o + QPointF(0, -H * 0.4));
     } else {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("erba")}, {QStringLiteral("fusti"), 1},
                         {QStringLiteral("foglia"), QStringLiteral("lanceolata")},
                         {QStringLiteral("fiore"), QJsonObject{{QStringLiteral("colore"), QStringLiteral("#e05050")}}}};
         pianta(p, QRectF(r.left(), r.top(), r.width(), y0 - r.top()), asp, rng);
-        A(a, "fusto", o + QPointF(0, -H * 0.3));
+        ancora(a, "fusto", o + QPointF(0, -H * 0.3));
     }
 }
 
@@ -452,9 +453,9 @@ void ipogeo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
         }
         const QPointF gem = rz.pointAtPercent(0.95);
         stelo(p, gem, QPointF(gem.x(), r.top() + 10), 4, Verde);
-        A(a, "rizoma", rz.pointAtPercent(0.4));
-        A(a, "gemma", gem);
-        A(a, "radici", rz.pointAtPercent(0.6) + QPointF(0, s * 0.4));
+        ancora(a, "rizoma", rz.pointAtPercent(0.4));
+        ancora(a, "gemma", gem);
+        ancora(a, "radici", rz.pointAtPercent(0.6) + QPointF(0, s * 0.4));
     } else if (v == u"tubero") {
         stelo(p, QPointF(c.x(), y0 - r.height() * 0.2), QPointF(c.x(), y0 + 8), 4, Verde);
         QPainterPath st(QPointF(c.x(), y0 + 8));
@@ -471,9 +472,9 @@ void ipogeo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
         p.setBrush(QColor(0x7a, 0x5a, 0x30));
         for (int i = 0; i < 5; ++i)
             p.drawEllipse(c + QPointF(-s * 0.4 + s * 0.15 * i, s * 0.25 + (i % 2) * s * 0.15), 2.5, 2);
-        A(a, "tubero", c + QPointF(s * 0.3, s * 0.35));
-        A(a, "gemme", c + QPointF(-s * 0.25, s * 0.4));
-        A(a, "stolone", st.pointAtPercent(0.5));
+        ancora(a, "tubero", c + QPointF(s * 0.3, s * 0.35));
+        ancora(a, "gemme", c + QPointF(-s * 0.25, s * 0.4));
+        ancora(a, "stolone", st.pointAtPercent(0.5));
     } else if (v == u"bulbo" || v == u"bulbotubero") {
         const bool cormo = v == u"bulbotubero";
         const QPointF b = c + QPointF(0, s * 0.2);
@@ -487,8 +488,8 @@ void ipogeo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.setPen(penna(1, QColor(0x9a, 0x7a, 0x50)));
             for (int i = -2; i <= 2; ++i)
                 p.drawLine(b + QPointF(i * s * 0.15, -s * 0.3), b + QPointF(i * s * 0.2, s * 0.3));
-            A(a, "bulbotubero", b + QPointF(s * 0.3, 0));
-            A(a, "tuniche", b + QPointF(-s * 0.4, -s * 0.1));
+            ancora(a, "bulbotubero", b + QPointF(s * 0.3, 0));
+            ancora(a, "tuniche", b + QPointF(-s * 0.4, -s * 0.1));
         } else {
             for (int k = 4; k >= 1; --k) {
                 const double rr = s * 0.55 * k / 4;
@@ -500,8 +501,8 @@ void ipogeo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
                 p.setBrush(k == 4 ? QColor(0xd8, 0xb0, 0x80) : QColor(0xf4, 0xec, 0xd8));
                 p.drawPath(sq);
             }
-            A(a, "tuniche", b + QPointF(s * 0.55, 0));
-            A(a, "squame", b + QPointF(s * 0.2, -s * 0.1));
+            ancora(a, "tuniche", b + QPointF(s * 0.55, 0));
+            ancora(a, "squame", b + QPointF(s * 0.2, -s * 0.1));
         }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xa0, 0x80, 0x50));
@@ -511,8 +512,8 @@ void ipogeo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore
             p.drawLine(b + QPointF(-s * 0.25 + i * s * 0.06, s * 0.38), b + QPointF(-s * 0.4 + i * s * 0.1, s * 0.8));
         }
         stelo(p, b + QPointF(0, -s * 0.9), QPointF(b.x(), r.top() + 8), 4, Verde);
-        A(a, "disco", b + QPointF(s * 0.3, s * 0.34));
-        A(a, "radici", b + QPointF(-s * 0.3, s * 0.65));
+        ancora(a, "disco", b + QPointF(s * 0.3, s * 0.34));
+        ancora(a, "radici", b + QPointF(-s * 0.3, s * 0.65));
     }
     (void)rng;
 }
@@ -536,7 +537,7 @@ void modificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng,
         p.setBrush(Qt::NoBrush);
         p.drawPath(spira);
         foglia(p, e + QPointF(0, H * 0.2), H * 0.3, -60, f);
-        A(a, "viticcio", spira.pointAtPercent(0.5));
+        ancora(a, "viticcio", spira.pointAtPercent(0.5));
     } else if (v == u"spina") {
         stelo(p, QPointF(c.x(), r.bottom()), QPointF(c.x(), r.top()), 5, QColor(0x8a, 0x6a, 0x4a));
         for (int i = 0; i < 3; ++i) {
@@ -551,7 +552,7 @@ void modificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng,
             p.drawPath(sp);
             foglia(p, n, H * 0.2, -s * 50, f);
             if (i == 1)
-                A(a, "spina", n + QPointF(s * H * 0.12, -H * 0.08));
+                ancora(a, "spina", n + QPointF(s * H * 0.12, -H * 0.08));
         }
     } else if (v == u"cladodio") {
         // Flattened leaf-like shoots bearing a flower in their middle, as in butcher's broom.
@@ -564,7 +565,7 @@ void modificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng,
         }
         const QPointF fr(c.x() + H * 0.13, r.bottom() - H * 0.32 - H * 0.05);
         frutto(p, fr, H * 0.1, QJsonObject{{QStringLiteral("tipo"), QStringLiteral("bacca")}, {QStringLiteral("numero"), 1}, {QStringLiteral("colore"), QStringLiteral("#c02020")}}, rng);
-        A(a, "cladodio", QPointF(c.x() - H * 0.15, r.bottom() - H * 0.45));
+        ancora(a, "cladodio", QPointF(c.x() - H * 0.15, r.bottom() - H * 0.45));
     } else if (v == u"stolone") {
         const double y0 = r.bottom() - 20;
         suolo(p, r, y0);
@@ -581,7 +582,7 @@ void modificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng,
         p.setPen(penna(2.5, QColor(0xa0, 0x50, 0x40)));
         p.setBrush(Qt::NoBrush);
         p.drawPath(st);
-        A(a, "stolone", st.pointAtPercent(0.5));
+        ancora(a, "stolone", st.pointAtPercent(0.5));
     }
 }
 
@@ -602,7 +603,7 @@ void disposizione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
             foglia(p, QPointF(0, 0), std::min(r.width(), r.height()) * 0.48, ang * 180 / Pi, f);
             p.restore();
         }
-        A(a, "foglia", r.center() + QPointF(r.width() * 0.3, 0));
+        ancora(a, "foglia", r.center() + QPointF(r.width() * 0.3, 0));
         return;
     }
     stelo(p, base, cima, 3, scurisci(Verde, 0.1));
@@ -632,7 +633,7 @@ void disposizione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, 
                 foglia(p, q, lf * k * (j == 2 ? 0.5 : 0.9), -75 + 37.5 * j, f);
         }
     }
-    A(a, "foglia", base + (cima - base) * 0.3 + QPointF(lf * 0.5, -lf * 0.5));
+    ancora(a, "foglia", base + (cima - base) * 0.3 + QPointF(lf * 0.5, -lf * 0.5));
     (void)rng;
 }
 
@@ -669,7 +670,7 @@ void inserzione(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         p.setBrush(Verde);
         p.drawPath(T.map(lembo(g)));
         stelo(p, base, cima, 5, scurisci(Verde, 0.2));
-        A(a, "foglia", n + QPointF(L * 0.15, -L * 0.1));
+        ancora(a, "foglia", n + QPointF(L * 0.15, -L * 0.1));
         return;
     }
     if (v == u"guainante") {
@@ -678,7 +679,7 @@ void inserzione(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         p.drawRect(QRectF(n.x() - 7, n.y(), 14, r.height() * 0.3));
         stelo(p, base, cima, 5, scurisci(Verde, 0.2));
         foglia(p, n, L, 35, f);
-        A(a, "guaina", n + QPointF(7, r.height() * 0.15));
+        ancora(a, "guaina", n + QPointF(7, r.height() * 0.15));
         return;
     }
     stelo(p, base, cima, 5, scurisci(Verde, 0.2));
@@ -691,7 +692,7 @@ void inserzione(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         p.setPen(Qt::NoPen);
         p.setBrush(Verde);
         p.drawPath(ala);
-        A(a, "ala", n + QPointF(5, r.height() * 0.12));
+        ancora(a, "ala", n + QPointF(5, r.height() * 0.12));
     }
     foglia(p, n, L, 50, f, a);
 }
@@ -714,7 +715,7 @@ void portamentoFoglia(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         foglia(p, q, lf, ang, f);
         foglia(p, q, lf, -ang, f);
     }
-    A(a, "foglia", base + (cima - base) * 0.4);
+    ancora(a, "foglia", base + (cima - base) * 0.4);
 }
 
 void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
@@ -728,13 +729,13 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xf0, 0xe8, 0x90));
     p.drawRect(QRectF(x0, y - 5, W, 5));
-    A(a, "cuticola", QPointF(x0 + W * 0.1, y - 3));
+    ancora(a, "cuticola", QPointF(x0 + W * 0.1, y - 3));
     p.setPen(penna(1, QColor(0x6a, 0x8a, 0x50)));
     for (double x = x0; x < x1 - 1; x += W / 16) {
         p.setBrush(QColor(0xe8, 0xf4, 0xd8));
         p.drawRect(QRectF(x, y, W / 16, hc));
     }
-    A(a, "epidermide_superiore", QPointF(x0 + W * 0.2, y + hc / 2));
+    ancora(a, "epidermide_superiore", QPointF(x0 + W * 0.2, y + hc / 2));
     y += hc;
     const double hp = r.height() * 0.26;
     for (double x = x0; x < x1 - 1; x += W / 24) {
@@ -746,7 +747,7 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
         for (int k = 0; k < 4; ++k)
             p.drawEllipse(QPointF(x + W / 48, y + 8 + k * (hp - 14) / 3), 2.5, 2.5);
     }
-    A(a, "palizzata", QPointF(x0 + W * 0.3, y + hp / 2));
+    ancora(a, "palizzata", QPointF(x0 + W * 0.3, y + hp / 2));
     y += hp;
     const double hs = r.height() * 0.28;
     p.fillRect(QRectF(x0, y, W, hs), QColor(0xe4, 0xf0, 0xd0));
@@ -759,7 +760,7 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
         p.setBrush(QColor(0xc8, 0xe4, 0xa8));
         p.drawEllipse(q, W * 0.03, hs * 0.12);
     }
-    A(a, "lacunoso", QPointF(x0 + W * 0.2, y + hs * 0.5));
+    ancora(a, "lacunoso", QPointF(x0 + W * 0.2, y + hs * 0.5));
     // A vein (xylem above, phloem below).
     const QPointF v(x0 + W * 0.55, y + hs * 0.35);
     p.setPen(penna(1, QColor(0x7a, 0x50, 0x30)));
@@ -767,7 +768,7 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
     p.drawEllipse(v, W * 0.06, hs * 0.28);
     p.setBrush(QColor(0x9a, 0x6a, 0x50));
     p.drawEllipse(v + QPointF(0, -hs * 0.08), W * 0.03, hs * 0.1);
-    A(a, "nervatura", v + QPointF(W * 0.05, 0));
+    ancora(a, "nervatura", v + QPointF(W * 0.05, 0));
     y += hs;
     p.setPen(penna(1, QColor(0x6a, 0x8a, 0x50)));
     for (double x = x0; x < x1 - 1; x += W / 16) {
@@ -780,9 +781,9 @@ void sezioneFoglia(QPainter &p, const QRectF &r, Ancore *a)
     p.setBrush(QColor(0x7a, 0xb0, 0x50));
     p.drawEllipse(st + QPointF(-W * 0.018, 0), W * 0.015, hc * 0.45);
     p.drawEllipse(st + QPointF(W * 0.018, 0), W * 0.015, hc * 0.45);
-    A(a, "epidermide_inferiore", QPointF(x0 + W * 0.35, y + hc / 2));
-    A(a, "stoma", st + QPointF(0, hc * 0.4));
-    A(a, "cellule_di_guardia", st + QPointF(W * 0.018, 0));
+    ancora(a, "epidermide_inferiore", QPointF(x0 + W * 0.35, y + hc / 2));
+    ancora(a, "stoma", st + QPointF(0, hc * 0.4));
+    ancora(a, "cellule_di_guardia", st + QPointF(W * 0.018, 0));
 }
 
 void tipoFoglia(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore *a)
@@ -796,14 +797,14 @@ void tipoFoglia(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, An
         QJsonObject f{{QStringLiteral("forma"), QStringLiteral("ellittica")}, {QStringLiteral("colore"), QStringLiteral("#8cc060")}, {QStringLiteral("picciolo"), 0.0}};
         foglia(p, QPointF(c.x(), r.top() + s * 0.35), s * 0.32, -80, f);
         foglia(p, QPointF(c.x(), r.top() + s * 0.35), s * 0.32, 80, f);
-        A(a, "foglia", QPointF(c.x() + s * 0.2, r.top() + s * 0.33));
+        ancora(a, "foglia", QPointF(c.x() + s * 0.2, r.top() + s * 0.33));
     } else if (v == u"catafilli") {
         ipogeo(p, r, QStringLiteral("bulbo"), rng, nullptr);
-        A(a, "foglia", c + QPointF(s * 0.1, s * 0.2));
+        ancora(a, "foglia", c + QPointF(s * 0.1, s * 0.2));
     } else if (v == u"nomofilli") {
         QJsonObject f{{QStringLiteral("forma"), QStringLiteral("ovata")}, {QStringLiteral("margine"), QStringLiteral("seghettato")}, {QStringLiteral("colore"), Verde.name()}};
         foglia(p, QPointF(c.x(), r.bottom() - 4), s * 0.9, 10, f);
-        A(a, "foglia", c);
+        ancora(a, "foglia", c);
     } else if (v == u"ipsofilli" || v == u"brattee") {
         // Bracts below an inflorescence.
         stelo(p, QPointF(c.x(), r.bottom()), QPointF(c.x(), r.top() + s * 0.35), 3, Verde);
@@ -812,11 +813,11 @@ void tipoFoglia(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, An
             foglia(p, QPointF(c.x(), r.top() + s * 0.38), s * 0.28, -80 + 32 * i, b);
         QJsonObject fi{{QStringLiteral("tipo"), QStringLiteral("ombrella")}, {QStringLiteral("colore"), QStringLiteral("#ffffff")}, {QStringLiteral("fiorellini"), 25}};
         fiore(p, QPointF(c.x(), r.top() + s * 0.25), s * 0.22, fi);
-        A(a, "foglia", QPointF(c.x() + s * 0.2, r.top() + s * 0.45));
+        ancora(a, "foglia", QPointF(c.x() + s * 0.2, r.top() + s * 0.45));
     } else if (v == u"antofilli") {
         QJsonObject fi{{QStringLiteral("colore"), QStringLiteral("#e86080")}};
         fiore(p, c, s * 0.42, fi);
-        A(a, "foglia", c + QPointF(s * 0.25, -s * 0.2));
+        ancora(a, "foglia", c + QPointF(s * 0.25, -s * 0.2));
     }
 }
 
@@ -848,7 +849,7 @@ void particolare(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, A
         coperchio.closeSubpath();
         p.setBrush(QColor(0x8a, 0xa0, 0x40));
         p.drawPath(coperchio);
-        A(a, "foglia", c + QPointF(s * 0.15, s * 0.1));
+        ancora(a, "foglia", c + QPointF(s * 0.15, s * 0.1));
     } else if (v == u"tentacoli") {
         // A sundew's round leaf with glandular hairs.
         QJsonObject f{{QStringLiteral("forma"), QStringLiteral("orbicolare")}, {QStringLiteral("colore"), QStringLiteral("#9ab850")}, {QStringLiteral("picciolo"), 0.35}};
@@ -864,7 +865,7 @@ void particolare(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, A
             p.setBrush(QColor(0xf0, 0x90, 0x90));
             p.drawEllipse(e, 2.6, 2.6);
         }
-        A(a, "foglia", lc + QPointF(s * 0.2, 0));
+        ancora(a, "foglia", lc + QPointF(s * 0.2, 0));
     } else if (v == u"fillodio") {
         QJsonObject f{{QStringLiteral("forma"), QStringLiteral("oblanceolata")}, {QStringLiteral("colore"), QStringLiteral("#7a9a60")}, {QStringLiteral("venatura"), QStringLiteral("parallelinervia")}, {QStringLiteral("picciolo"), 0.0}};
         foglia(p, QPointF(c.x(), r.bottom() - 4), s * 0.9, 12, f, a);
@@ -900,8 +901,8 @@ void fioreSezione(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
     p.setPen(penna(1.2, scurisci(Verde, 0.3)));
     p.setBrush(VerdeChiaro);
     p.drawPath(ric);
-    A(a, "ricettacolo", c + QPointF(s * 0.12, s * 0.12));
-    A(a, "peduncolo", c + QPointF(0, s * 0.6));
+    ancora(a, "ricettacolo", c + QPointF(s * 0.12, s * 0.12));
+    ancora(a, "peduncolo", c + QPointF(0, s * 0.6));
     const double yAttacco = ovario == u"infero" ? -s * 0.05 : ovario == u"medio" || ovario == u"perigino" ? -s * 0.15 : s * 0.02;
     const double xAttacco = ovario == u"supero" ? s * 0.16 : s * 0.3;
     for (int lato : {-1, 1}) {
@@ -924,10 +925,10 @@ void fioreSezione(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
         p.setBrush(petalo);
         p.drawPath(pet);
         if (lato == 1) {
-            A(a, "sepalo", o + QPointF(s * 0.3, -s * 0.12));
-            A(a, "calice", o + QPointF(s * 0.3, -s * 0.12));
-            A(a, "petalo", o + QPointF(s * 0.45, -s * 0.65));
-            A(a, "corolla", o + QPointF(s * 0.45, -s * 0.65));
+            ancora(a, "sepalo", o + QPointF(s * 0.3, -s * 0.12));
+            ancora(a, "calice", o + QPointF(s * 0.3, -s * 0.12));
+            ancora(a, "petalo", o + QPointF(s * 0.45, -s * 0.65));
+            ancora(a, "corolla", o + QPointF(s * 0.45, -s * 0.65));
         }
         // Two stamens on each side.
         for (int k = 0; k < 2; ++k) {
@@ -939,10 +940,10 @@ void fioreSezione(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
             p.setBrush(QColor(0xf0, 0xc0, 0x30));
             p.drawEllipse(se, s * 0.035, s * 0.06);
             if (lato == -1 && k == 0) {
-                A(a, "filamento", (sb + se) / 2);
-                A(a, "antera", se);
-                A(a, "stame", (sb + se * 3) / 4);
-                A(a, "androceo", (sb + se * 3) / 4);
+                ancora(a, "filamento", (sb + se) / 2);
+                ancora(a, "antera", se);
+                ancora(a, "stame", (sb + se * 3) / 4);
+                ancora(a, "androceo", (sb + se * 3) / 4);
             }
         }
     }
@@ -960,12 +961,12 @@ void fioreSezione(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
     p.setPen(penna(1, QColor(0x6a, 0x80, 0x30)));
     p.setBrush(QColor(0xb0, 0xc8, 0x50));
     p.drawEllipse(c + QPointF(0, -s * 0.65), s * 0.06, s * 0.035);
-    A(a, "ovario", ov + QPointF(s * 0.1, 0));
-    A(a, "ovuli", ov + QPointF(0, s * 0.06));
-    A(a, "stilo", c + QPointF(0, -s * 0.42));
-    A(a, "stimma", c + QPointF(0, -s * 0.66));
-    A(a, "pistillo", c + QPointF(0, -s * 0.3));
-    A(a, "gineceo", c + QPointF(0, -s * 0.3));
+    ancora(a, "ovario", ov + QPointF(s * 0.1, 0));
+    ancora(a, "ovuli", ov + QPointF(0, s * 0.06));
+    ancora(a, "stilo", c + QPointF(0, -s * 0.42));
+    ancora(a, "stimma", c + QPointF(0, -s * 0.66));
+    ancora(a, "pistillo", c + QPointF(0, -s * 0.3));
+    ancora(a, "gineceo", c + QPointF(0, -s * 0.3));
 }
 
 void stame(QPainter &p, const QRectF &r, Ancore *a)
@@ -986,11 +987,11 @@ void stame(QPainter &p, const QRectF &r, Ancore *a)
     Casuale rng(5);
     for (int i = 0; i < 22; ++i)
         p.drawEllipse(c + QPointF(s * 0.3 + rng.tra(0, s * 0.3), -s * 0.9 + rng.tra(0, s * 0.5)), 2.2, 2.2);
-    A(a, "filamento", c + QPointF(0, s * 0.5));
-    A(a, "antera", c + QPointF(s * 0.2, -s * 0.4));
-    A(a, "connettivo", c + QPointF(0, -s * 0.75));
-    A(a, "teca", c + QPointF(-s * 0.2, -s * 0.5));
-    A(a, "polline", c + QPointF(s * 0.45, -s * 0.7));
+    ancora(a, "filamento", c + QPointF(0, s * 0.5));
+    ancora(a, "antera", c + QPointF(s * 0.2, -s * 0.4));
+    ancora(a, "connettivo", c + QPointF(0, -s * 0.75));
+    ancora(a, "teca", c + QPointF(-s * 0.2, -s * 0.5));
+    ancora(a, "polline", c + QPointF(s * 0.45, -s * 0.7));
 }
 
 void pistillo(QPainter &p, const QRectF &r, Ancore *a)
@@ -1015,11 +1016,11 @@ void pistillo(QPainter &p, const QRectF &r, Ancore *a)
     p.setBrush(QColor(0xc8, 0xd0, 0x50));
     for (int k = -1; k <= 1; ++k)
         p.drawEllipse(c + QPointF(k * s * 0.1, -s * 0.78), s * 0.08, s * 0.05);
-    A(a, "stimma", c + QPointF(s * 0.12, -s * 0.8));
-    A(a, "stilo", c + QPointF(0, -s * 0.3));
-    A(a, "ovario", ov + QPointF(s * 0.3, 0));
-    A(a, "ovuli", ov + QPointF(-s * 0.08, s * 0.15));
-    A(a, "placenta", ov + QPointF(0, -s * 0.05));
+    ancora(a, "stimma", c + QPointF(s * 0.12, -s * 0.8));
+    ancora(a, "stilo", c + QPointF(0, -s * 0.3));
+    ancora(a, "ovario", ov + QPointF(s * 0.3, 0));
+    ancora(a, "ovuli", ov + QPointF(-s * 0.08, s * 0.15));
+    ancora(a, "placenta", ov + QPointF(0, -s * 0.05));
 }
 
 void androceo(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
@@ -1077,7 +1078,7 @@ void androceo(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         for (int i = 1; i < 4; ++i)
             p.drawLine(QPointF(c.x() - s * 0.16 + i * s * 0.08, c.y() - s * 1.22), QPointF(c.x() - s * 0.16 + i * s * 0.08, c.y() - s * 0.53));
     }
-    A(a, "stame", c + QPointF(s * 0.1, -s * 1.0));
+    ancora(a, "stame", c + QPointF(s * 0.1, -s * 1.0));
 }
 
 void ovario(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
@@ -1101,7 +1102,7 @@ void calice(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
             const double ang = -1.2 + 2.4 * i / 14;
             p.drawLine(c + QPointF(0, s * 0.05), c + QPointF(std::sin(ang) * s * 0.8, s * 0.05 - std::cos(ang) * s * 0.8));
         }
-        A(a, "calice", c + QPointF(s * 0.4, -s * 0.5));
+        ancora(a, "calice", c + QPointF(s * 0.4, -s * 0.5));
         return;
     }
     // The corolla behind the calyx, pale so the calyx reads first.
@@ -1125,7 +1126,7 @@ void calice(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
         p.setPen(penna(1.2, scurisci(Verde, 0.35)));
         p.setBrush(Verde);
         p.drawPath(cal);
-        A(a, "calice", c + QPointF(s * 0.2, -s * 0.1));
+        ancora(a, "calice", c + QPointF(s * 0.2, -s * 0.1));
     } else {
         for (int i = 0; i < 5; ++i) {
             const double ang = -1.0 + 0.5 * i;
@@ -1137,9 +1138,9 @@ void calice(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
                 QJsonObject ep{{QStringLiteral("forma"), QStringLiteral("lineare")}, {QStringLiteral("colore"), QStringLiteral("#8ab060")}, {QStringLiteral("picciolo"), 0.0}};
                 foglia(p, c + QPointF(0, s * 0.25), s * 0.45, -110 + 110 * i, ep);
             }
-            A(a, "epicalice", c + QPointF(-s * 0.42, s * 0.3));
+            ancora(a, "epicalice", c + QPointF(-s * 0.42, s * 0.3));
         }
-        A(a, "calice", c + QPointF(s * 0.25, -s * 0.15));
+        ancora(a, "calice", c + QPointF(s * 0.25, -s * 0.15));
     }
 }
 
@@ -1200,7 +1201,7 @@ void corolla(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
             l.lineTo(x + s * 0.06, c.y() - s * 0.8);
             p.drawPath(l);
         }
-        A(a, "corolla", c + QPointF(s * 0.12, 0));
+        ancora(a, "corolla", c + QPointF(s * 0.12, 0));
         return;
     } else if (v == u"bilabiata" || v == u"labiata" || v == u"irregolare") {
         f[QStringLiteral("tipo")] = QStringLiteral("labiato");
@@ -1213,11 +1214,11 @@ void corolla(QPainter &p, const QRectF &r, const QString &v, Ancore *a)
                       {QStringLiteral("margine"), QStringLiteral("crenato")}, {QStringLiteral("colore"), QStringLiteral("#f4c830")},
                       {QStringLiteral("venatura"), QStringLiteral("parallelinervia")}, {QStringLiteral("picciolo"), 0.25}};
         foglia(p, c + QPointF(-s * 0.2, s * 0.9), s * 1.8, 20, l);
-        A(a, "ligula", c + QPointF(s * 0.2, -s * 0.2));
+        ancora(a, "ligula", c + QPointF(s * 0.2, -s * 0.2));
         return;
     }
     fiore(p, c, s, f, 0, a);
-    A(a, "corolla", c + QPointF(s * 0.55, -s * 0.35));
+    ancora(a, "corolla", c + QPointF(s * 0.55, -s * 0.35));
 }
 
 void diagrammaFiorale(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore *a)
@@ -1229,14 +1230,14 @@ void diagrammaFiorale(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore
     p.setPen(penna(1.2));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c + QPointF(0, -R * 1.02), R * 0.06, R * 0.06);
-    A(a, "asse", c + QPointF(0, -R * 1.02));
+    ancora(a, "asse", c + QPointF(0, -R * 1.02));
     QPainterPath brattea;
     brattea.moveTo(c + QPointF(-R * 0.3, R * 0.96));
     brattea.quadTo(c + QPointF(0, R * 1.1), c + QPointF(R * 0.3, R * 0.96));
     brattea.quadTo(c + QPointF(0, R * 1.0), c + QPointF(-R * 0.3, R * 0.96));
     p.setBrush(QColor(0x9a, 0xb8, 0x70));
     p.drawPath(brattea);
-    A(a, "brattea", c + QPointF(R * 0.2, R * 0.98));
+    ancora(a, "brattea", c + QPointF(R * 0.2, R * 0.98));
     auto arco = [&](double raggio, double ang, double ampiezza, const QColor &col, double spessore) {
         QPainterPath pa;
         const QRectF rr(c.x() - raggio, c.y() - raggio, raggio * 2, raggio * 2);
@@ -1276,10 +1277,10 @@ void diagrammaFiorale(QPainter &p, const QRectF &r, const QJsonObject &d, Ancore
         p.setBrush(QColor(0xf8, 0xf4, 0xe0));
         p.drawEllipse(c + QPointF(std::sin(am), -std::cos(am)) * R * 0.12, R * 0.04, R * 0.04);
     }
-    A(a, "calice", c + QPointF(std::sin(0.0), -std::cos(0.0)) * R * 0.87);
-    A(a, "corolla", c + QPointF(std::sin(Pi / n), -std::cos(Pi / n)) * R * 0.7);
-    A(a, "androceo", c + QPointF(std::sin(2 * Pi / n), -std::cos(2 * Pi / n)) * R * 0.5);
-    A(a, "gineceo", c + QPointF(R * 0.1, R * 0.1));
+    ancora(a, "calice", c + QPointF(std::sin(0.0), -std::cos(0.0)) * R * 0.87);
+    ancora(a, "corolla", c + QPointF(std::sin(Pi / n), -std::cos(Pi / n)) * R * 0.7);
+    ancora(a, "androceo", c + QPointF(std::sin(2 * Pi / n), -std::cos(2 * Pi / n)) * R * 0.5);
+    ancora(a, "gineceo", c + QPointF(R * 0.1, R * 0.1));
 }
 
 // --- inflorescences (schematic) -----------------------------------------------------------------
@@ -1326,10 +1327,10 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             p.setPen(penna(1.5, QColor(0x5a, 0x8a, 0x40)));
             p.setBrush(QColor(0x9a, 0xc8, 0x70, 120));
             p.drawPath(spata);
-            A(a, "spata", base + QPointF(-s * 0.22, -H * 0.5));
+            ancora(a, "spata", base + QPointF(-s * 0.22, -H * 0.5));
         }
-        A(a, "asse", base + (cima - base) * 0.12);
-        A(a, "fiore", base + (cima - base) * 0.34 + QPointF(s * 0.1, 0));
+        ancora(a, "asse", base + (cima - base) * 0.12);
+        ancora(a, "fiore", base + (cima - base) * 0.34 + QPointF(s * 0.1, 0));
     } else if (v == u"corimbo") {
         linea(base, cima + QPointF(0, H * 0.3));
         const int n = 6;
@@ -1341,7 +1342,7 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             linea(q, f, 1.2);
             fiorellino(f, 1.0, i >= 4 ? 2 : 0);
         }
-        A(a, "fiore", QPointF(r.center().x() + s * 0.35, cima.y() + H * 0.12));
+        ancora(a, "fiore", QPointF(r.center().x() + s * 0.35, cima.y() + H * 0.12));
     } else if (v == u"ombrella") {
         const QPointF nodo = base + QPointF(0, -H * 0.45);
         linea(base, nodo);
@@ -1351,8 +1352,8 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             linea(nodo, f, 1.2);
             fiorellino(f);
         }
-        A(a, "raggio", nodo + QPointF(H * 0.15, -H * 0.2));
-        A(a, "fiore", nodo + QPointF(H * 0.42, -H * 0.28));
+        ancora(a, "raggio", nodo + QPointF(H * 0.15, -H * 0.2));
+        ancora(a, "fiore", nodo + QPointF(H * 0.42, -H * 0.28));
     } else if (v == u"capolino") {
         linea(base, cima + QPointF(0, H * 0.35));
         const QPointF c = cima + QPointF(0, H * 0.3);
@@ -1363,8 +1364,8 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             const double x = -0.26 + 0.52 * i / 8;
             fiorellino(c + QPointF(x * s, -s * 0.06 * std::sqrt(1 - std::pow(x / 0.3, 2)) - rf), 0.8, std::abs(i - 4) < 2 ? 2 : std::abs(i - 4) < 4 ? 1 : 0);
         }
-        A(a, "ricettacolo", c + QPointF(s * 0.2, 0));
-        A(a, "fiore", c + QPointF(-s * 0.2, -s * 0.08));
+        ancora(a, "ricettacolo", c + QPointF(s * 0.2, 0));
+        ancora(a, "fiore", c + QPointF(-s * 0.2, -s * 0.08));
     } else if (v == u"cima_unipara" || v == u"cima_elicoide" || v == u"cima_scorpioide") {
         QPointF o = base;
         double ang = 0;
@@ -1376,7 +1377,7 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             ang += scorpioide ? 0.45 : (i % 2 ? 0.7 : -0.7);
             o = e + (o - e) * 0.25;
         }
-        A(a, "fiore", base + QPointF(rf * 1.5, -H * 0.17));
+        ancora(a, "fiore", base + QPointF(rf * 1.5, -H * 0.17));
     } else if (v == u"cima_bipara" || v == u"dicasio" || v == u"pleiocasio") {
         const int rami = v == u"pleiocasio" ? 4 : 2;
         std::function<void(QPointF, double, double, int)> ramo = [&](QPointF o, double ang, double l, int liv) {
@@ -1391,7 +1392,7 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             }
         };
         ramo(base, 0, H * 0.42, 2);
-        A(a, "fiore", base + QPointF(0, -H * 0.42));
+        ancora(a, "fiore", base + QPointF(0, -H * 0.42));
     } else if (v == u"pannocchia" || v == u"grappolo_composto") {
         linea(base, cima);
         for (int i = 0; i < 5; ++i) {
@@ -1409,8 +1410,8 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             }
         }
         fiorellino(cima + QPointF(0, -rf), 0.7, 2);
-        A(a, "asse", base + (cima - base) * 0.1);
-        A(a, "fiore", base + (cima - base) * 0.3 + QPointF(s * 0.25, -s * 0.16));
+        ancora(a, "asse", base + (cima - base) * 0.1);
+        ancora(a, "fiore", base + (cima - base) * 0.3 + QPointF(s * 0.25, -s * 0.16));
     } else if (v == u"ombrella_composta") {
         const QPointF nodo = base + QPointF(0, -H * 0.4);
         linea(base, nodo);
@@ -1425,8 +1426,8 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
                 fiorellino(f, 0.6);
             }
         }
-        A(a, "ombrella", nodo + QPointF(H * 0.2, -H * 0.25));
-        A(a, "ombrelletta", nodo + QPointF(-H * 0.26, -H * 0.4));
+        ancora(a, "ombrella", nodo + QPointF(H * 0.2, -H * 0.25));
+        ancora(a, "ombrelletta", nodo + QPointF(-H * 0.26, -H * 0.4));
     } else if (v == u"spiga_composta") {
         linea(base, cima);
         for (int i = 0; i < 8; ++i) {
@@ -1436,7 +1437,7 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             for (int k = 0; k < 3; ++k)
                 fiorellino(q + QPointF(lato * (rf * 1.3 + k * rf * 1.4), -k * rf * 0.7), 0.65);
         }
-        A(a, "spighetta", base + (cima - base) * 0.5 + QPointF(rf * 3, 0));
+        ancora(a, "spighetta", base + (cima - base) * 0.5 + QPointF(rf * 3, 0));
     } else if (v == u"corimbo_composto" || v == u"capolini_in_corimbo") {
         linea(base, cima + QPointF(0, H * 0.35));
         for (int i = 0; i < 5; ++i) {
@@ -1447,7 +1448,7 @@ void schemaInfiorescenza(QPainter &p, const QRectF &r, const QString &v, Ancore 
             p.setBrush(QColor(0xf4, 0xe0, 0x60));
             p.drawEllipse(e, rf * 1.6, rf * 1.1);
         }
-        A(a, "capolino", QPointF(r.center().x() + s * 0.36, cima.y() + H * 0.15));
+        ancora(a, "capolino", QPointF(r.center().x() + s * 0.36, cima.y() + H * 0.15));
     }
 }
 
@@ -1470,11 +1471,11 @@ void drupaSezione(QPainter &p, const QRectF &r, Ancore *a)
     p.drawPath(nocciolo);
     p.setBrush(QColor(0xf0, 0xe0, 0xb8));
     p.drawEllipse(c, s * 0.18, s * 0.32);
-    A(a, "epicarpo", c + QPointF(s * 0.64, -s * 0.64));
-    A(a, "mesocarpo", c + QPointF(s * 0.6, s * 0.2));
-    A(a, "endocarpo", c + QPointF(-s * 0.3, -s * 0.2));
-    A(a, "seme", c + QPointF(0, s * 0.1));
-    A(a, "pericarpo", c + QPointF(-s * 0.75, s * 0.3));
+    ancora(a, "epicarpo", c + QPointF(s * 0.64, -s * 0.64));
+    ancora(a, "mesocarpo", c + QPointF(s * 0.6, s * 0.2));
+    ancora(a, "endocarpo", c + QPointF(-s * 0.3, -s * 0.2));
+    ancora(a, "seme", c + QPointF(0, s * 0.1));
+    ancora(a, "pericarpo", c + QPointF(-s * 0.75, s * 0.3));
 }
 
 void semeSezione(QPainter &p, const QRectF &r, Ancore *a)
@@ -1507,13 +1508,13 @@ void semeSezione(QPainter &p, const QRectF &r, Ancore *a)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x4a, 0x3a, 0x30));
     p.drawEllipse(c + QPointF(0, s * 0.36), s * 0.12, s * 0.04);
-    A(a, "tegumento", c + QPointF(s * 0.7, -s * 0.42));
-    A(a, "cotiledoni", c + QPointF(-s * 0.55, -s * 0.25));
-    A(a, "embrione", c + QPointF(-s * 0.08, 0));
-    A(a, "radichetta", c + QPointF(0, s * 0.24));
-    A(a, "piumetta", c + QPointF(s * 0.12, -s * 0.32));
-    A(a, "ilo", c + QPointF(0, s * 0.37));
-    A(a, "micropilo", c + QPointF(s * 0.1, s * 0.33));
+    ancora(a, "tegumento", c + QPointF(s * 0.7, -s * 0.42));
+    ancora(a, "cotiledoni", c + QPointF(-s * 0.55, -s * 0.25));
+    ancora(a, "embrione", c + QPointF(-s * 0.08, 0));
+    ancora(a, "radichetta", c + QPointF(0, s * 0.24));
+    ancora(a, "piumetta", c + QPointF(s * 0.12, -s * 0.32));
+    ancora(a, "ilo", c + QPointF(0, s * 0.37));
+    ancora(a, "micropilo", c + QPointF(s * 0.1, s * 0.33));
 }
 
 void germinazione(QPainter &p, const QRectF &r, Casuale &rng, Ancore *a)
@@ -1525,23 +1526,23 @@ void germinazione(QPainter &p, const QRectF &r, Casuale &rng, Ancore *a)
     p.setPen(penna(1, QColor(0x8a, 0x40, 0x30)));
     p.setBrush(QColor(0xb0, 0x70, 0x50));
     p.drawEllipse(c + QPointF(-s * 0.5, s * 0.25), s * 0.16, s * 0.1);
-    A(a, "tegumento", c + QPointF(-s * 0.5, s * 0.25));
+    ancora(a, "tegumento", c + QPointF(-s * 0.5, s * 0.25));
     QPainterPath ipo(c + QPointF(0, s * 0.1));
     ipo.cubicTo(c + QPointF(0, -s * 0.2), c + QPointF(s * 0.02, -s * 0.5), c + QPointF(0, -s * 0.65));
     p.setPen(penna(3, QColor(0x9a, 0xc0, 0x60)));
     p.setBrush(Qt::NoBrush);
     p.drawPath(ipo);
-    A(a, "ipocotile", c + QPointF(0, -s * 0.25));
+    ancora(a, "ipocotile", c + QPointF(0, -s * 0.25));
     QJsonObject cot{{QStringLiteral("forma"), QStringLiteral("ellittica")}, {QStringLiteral("colore"), QStringLiteral("#9ac060")}, {QStringLiteral("picciolo"), 0.0}};
     foglia(p, c + QPointF(0, -s * 0.55), s * 0.3, -95, cot);
     foglia(p, c + QPointF(0, -s * 0.55), s * 0.3, 95, cot);
-    A(a, "cotiledoni", c + QPointF(s * 0.22, -s * 0.57));
+    ancora(a, "cotiledoni", c + QPointF(s * 0.22, -s * 0.57));
     QJsonObject vera{{QStringLiteral("forma"), QStringLiteral("ovata")}, {QStringLiteral("margine"), QStringLiteral("seghettato")}, {QStringLiteral("colore"), Verde.name()}};
     foglia(p, c + QPointF(0, -s * 0.65), s * 0.3, -25, vera);
     foglia(p, c + QPointF(0, -s * 0.65), s * 0.3, 25, vera);
-    A(a, "prime_foglie", c + QPointF(s * 0.1, -s * 0.85));
+    ancora(a, "prime_foglie", c + QPointF(s * 0.1, -s * 0.85));
     radiceRamo(p, c + QPointF(0, s * 0.1), 0, s * 0.8, 1, 3, rng);
-    A(a, "radichetta", c + QPointF(0, s * 0.6));
+    ancora(a, "radichetta", c + QPointF(0, s * 0.6));
 }
 
 void fruttificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Ancore *a)
@@ -1552,7 +1553,7 @@ void fruttificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rn
         QJsonObject f{{QStringLiteral("colore"), QStringLiteral("#f8f0f4")}, {QStringLiteral("centro"), QStringLiteral("#f0c030")}};
         stelo(p, c + QPointF(0, s), c, 3, Verde);
         fiore(p, c, s * 0.7, f);
-        A(a, "fiore", c + QPointF(s * 0.4, -s * 0.2));
+        ancora(a, "fiore", c + QPointF(s * 0.4, -s * 0.2));
     } else if (v == u"allegagione") {
         stelo(p, c + QPointF(0, s), c, 3, Verde);
         p.setPen(penna(1, QColor(0x5a, 0x8a, 0x3a)));
@@ -1563,7 +1564,7 @@ void fruttificazione(QPainter &p, const QRectF &r, const QString &v, Casuale &rn
             const double ang = -0.8 + 0.4 * i;
             p.drawLine(c + QPointF(0, -s * 0.3), c + QPointF(std::sin(ang) * s * 0.2, -s * 0.3 - std::cos(ang) * s * 0.15));
         }
-        A(a, "ovario", c + QPointF(s * 0.15, -s * 0.1));
+        ancora(a, "ovario", c + QPointF(s * 0.15, -s * 0.1));
     } else {
         QJsonObject fr{{QStringLiteral("tipo"), QStringLiteral("pomo")}, {QStringLiteral("colore"), QStringLiteral("#d84030")}};
         frutto(p, c, s * 0.9, fr, rng, a);
@@ -1588,7 +1589,7 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             p.drawLine(QPointF(s * 0.25, 0), QPointF(s * 0.45, s * 0.05));
             p.restore();
         }
-        A(a, "cellula", c);
+        ancora(a, "cellula", c);
     } else if (v == u"protista" || v == u"alga_unicellulare") {
         p.setPen(penna(1.4, QColor(0x3a, 0x6a, 0x40)));
         p.setBrush(QColor(0xb8, 0xe0, 0x98));
@@ -1600,7 +1601,7 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
         p.setBrush(Qt::NoBrush);
         p.drawArc(QRectF(c.x() - s * 0.5, c.y() - s * 1.2, s * 0.5, s * 0.6), 0, 180 * 16);
         p.drawArc(QRectF(c.x(), c.y() - s * 1.2, s * 0.5, s * 0.6), 0, 180 * 16);
-        A(a, "cellula", c);
+        ancora(a, "cellula", c);
     } else if (v == u"fungo") {
         p.setPen(penna(1.4, QColor(0x8a, 0x6a, 0x4a)));
         p.setBrush(QColor(0xf0, 0xe8, 0xd8));
@@ -1616,12 +1617,12 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             const double x = -0.7 + 1.4 * i / 14;
             p.drawLine(c + QPointF(x * s, 0), c + QPointF(x * s * 0.3, s * 0.08));
         }
-        A(a, "fungo", c + QPointF(0, -s * 0.4));
+        ancora(a, "fungo", c + QPointF(0, -s * 0.4));
     } else if (v == u"pianta") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("erba")}, {QStringLiteral("fusti"), 1},
                         {QStringLiteral("fiore"), QJsonObject{{QStringLiteral("colore"), QStringLiteral("#e8c030")}}}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "pianta", c);
+        ancora(a, "pianta", c);
     } else if (v == u"animale") {
         // A butterfly.
         for (int lato : {-1, 1}) {
@@ -1640,7 +1641,7 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
         }
         p.setBrush(QColor(0x3a, 0x2a, 0x20));
         p.drawEllipse(c, s * 0.06, s * 0.45);
-        A(a, "animale", c);
+        ancora(a, "animale", c);
     } else if (v == u"alga") {
         for (int k = 0; k < 5; ++k) {
             QPainterPath fil(c + QPointF((k - 2) * s * 0.15, s * 0.9));
@@ -1652,7 +1653,7 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             p.setBrush(Qt::NoBrush);
             p.drawPath(fil);
         }
-        A(a, "tallo", c + QPointF(s * 0.2, 0));
+        ancora(a, "tallo", c + QPointF(s * 0.2, 0));
     } else if (v == u"alga_laminare") {
         QPainterPath lam;
         lam.moveTo(c + QPointF(0, s * 0.9));
@@ -1667,7 +1668,7 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
         p.setPen(penna(1.4, QColor(0x2a, 0x7a, 0x3a)));
         p.setBrush(QColor(0x6a, 0xc0, 0x60));
         p.drawPath(lam);
-        A(a, "tallo", c);
+        ancora(a, "tallo", c);
     } else if (v == u"lichene") {
         p.fillRect(r.adjusted(4, 4, -4, -4), QColor(0xa8, 0xa0, 0x98));
         for (int i = 0; i < 14; ++i) {
@@ -1676,31 +1677,31 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             p.setBrush(QColor(0xe0, 0xb0, 0x30));
             p.drawEllipse(q, s * rng.tra(0.15, 0.3), s * rng.tra(0.1, 0.2));
         }
-        A(a, "tallo", c);
+        ancora(a, "tallo", c);
     } else if (v == u"muschio") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("muschio")}, {QStringLiteral("frutto"), QJsonObject{{QStringLiteral("tipo"), QStringLiteral("capsula_muschio")}, {QStringLiteral("colore"), QStringLiteral("#a06030")}}}};
         pianta(p, r.adjusted(4, 10, -4, -4), asp, rng);
-        A(a, "pianta", c + QPointF(0, s * 0.5));
+        ancora(a, "pianta", c + QPointF(0, s * 0.5));
     } else if (v == u"felce") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("felce")}, {QStringLiteral("fronde"), 5}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "fronda", c);
+        ancora(a, "fronda", c);
     } else if (v == u"equiseto") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("equiseto")}, {QStringLiteral("fusti"), 3}, {QStringLiteral("strobilo"), QStringLiteral("si")}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "fusto", c);
+        ancora(a, "fusto", c);
     } else if (v == u"licopodio") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("licopodio")}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "strobilo", c);
+        ancora(a, "strobilo", c);
     } else if (v == u"conifera") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("conifera")}, {QStringLiteral("foglia"), QStringLiteral("aghi")}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "pianta", c);
+        ancora(a, "pianta", c);
     } else if (v == u"latifoglia") {
         QJsonObject asp{{QStringLiteral("portamento"), QStringLiteral("albero")}};
         pianta(p, r.adjusted(4, 4, -4, -4), asp, rng);
-        A(a, "pianta", c);
+        ancora(a, "pianta", c);
     } else if (v == u"squama_pigna") {
         // A cone scale carrying two naked ovules.
         QPainterPath sq;
@@ -1713,8 +1714,8 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
         p.setBrush(QColor(0xf0, 0xe0, 0xb0));
         for (int lato : {-1, 1})
             p.drawEllipse(c + QPointF(lato * s * 0.28, s * 0.35), s * 0.16, s * 0.24);
-        A(a, "squama", c + QPointF(0, -s * 0.4));
-        A(a, "ovulo", c + QPointF(s * 0.28, s * 0.35));
+        ancora(a, "squama", c + QPointF(0, -s * 0.4));
+        ancora(a, "ovulo", c + QPointF(s * 0.28, s * 0.35));
     } else if (v == u"cellula_vegetale") {
         const QRectF cr(c.x() - s * 1.1, c.y() - s * 0.85, s * 2.2, s * 1.7);
         p.setPen(penna(5, QColor(0x6a, 0x9a, 0x40)));
@@ -1745,12 +1746,12 @@ void organismo(QPainter &p, const QRectF &r, const QString &v, Casuale &rng, Anc
             p.drawEllipse(QPointF(0, 0), s * 0.13, s * 0.07);
             p.restore();
         }
-        A(a, "parete", QPointF(cr.left() + 2, cr.center().y() + s * 0.4));
-        A(a, "membrana", QPointF(cr.left() + 8, cr.top() + s * 0.3));
-        A(a, "vacuolo", c);
-        A(a, "nucleo", nucleo);
-        A(a, "cloroplasti", QPointF(c.x() + std::cos(2 * Pi * 2 / 9) * s * 0.85, c.y() + std::sin(2 * Pi * 2 / 9) * s * 0.62));
-        A(a, "citoplasma", QPointF(c.x() - s * 0.8, c.y() + s * 0.55));
+        ancora(a, "parete", QPointF(cr.left() + 2, cr.center().y() + s * 0.4));
+        ancora(a, "membrana", QPointF(cr.left() + 8, cr.top() + s * 0.3));
+        ancora(a, "vacuolo", c);
+        ancora(a, "nucleo", nucleo);
+        ancora(a, "cloroplasti", QPointF(c.x() + std::cos(2 * Pi * 2 / 9) * s * 0.85, c.y() + std::sin(2 * Pi * 2 / 9) * s * 0.62));
+        ancora(a, "citoplasma", QPointF(c.x() - s * 0.8, c.y() + s * 0.55));
     }
 }
 
@@ -2046,4 +2047,4 @@ void figura(QPainter &p, const QRectF &r, const QJsonObject &fig, Casuale &rng)
     }
 }
 
-} // namespace Immagini
+} // namespace Illustrazioni

@@ -10,7 +10,7 @@
 
 using namespace Disegno;
 
-namespace Immagini {
+namespace Illustrazioni {
 
 namespace {
 
@@ -711,4 +711,4 @@ QImage fotoSpecie(const Specie &s, int indice, QSize dim)
     return img;
 }
 
-} // namespace Immagini
+} // namespace Illustrazioni

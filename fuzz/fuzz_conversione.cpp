@@ -4,6 +4,8 @@
 
 #include "conversione.h"
 
+#include "archive/connessione.h"
+
 #include <sqlite3.h>
 
 #include <sys/mman.h>
@@ -33,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t n)
     MdbHandle *mdb = mdb_open(nome.c_str(), MDB_NOFLAGS);
     if (!mdb)
         return 0;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+    Connessione db;
+    if (db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)
         std::abort();
     try {
         Conversione::verificaApertura(mdb, static_cast<long long>(n));
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t n)
     } catch (const std::bad_alloc &) {
     }
     // Every statement finalized on every way out: closing fails otherwise.
-    if (sqlite3_close(db) != SQLITE_OK)
+    if (db.chiudi() != SQLITE_OK)
         std::abort();
     mdb_close(mdb);
     return 0;

@@ -46,7 +46,7 @@ Glossario::Glossario()
 {
     setWindowTitle(QStringLiteral("Glossario"));
     setWindowIcon(Grafica::iconaFinestra());
-    setColoreSfondo(Grafica::Colori::verdeScuro);
+    setColoreSfondo(Grafica::Colori::VerdeScuro);
     setImmagineSfondo(Quaderno::sfondo());
 
     Label2 = new Etichetta(this, QStringLiteral("Label2"), QStringLiteral("Glossario"));
@@ -67,8 +67,8 @@ Glossario::Glossario()
         Twips::posiziona(l, 5160, 720 + 360 * i, 375, 375);
         l->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 12, true));
         l->setAlignment(Qt::AlignCenter);
-        l->setSfondo(Grafica::Colori::crema.lighter(104));
-        l->setColore(Grafica::Colori::verdeScuro);
+        l->setSfondo(Grafica::Colori::Crema.lighter(104));
+        l->setColore(Grafica::Colori::VerdeScuro);
         l->setFrameShape(QFrame::Box);
         l->setLineWidth(1);
         l->setCursor(Qt::PointingHandCursor);
@@ -137,8 +137,8 @@ void Glossario::Form_Load()
     TesmiMod::PercorsoArchivio = Percorsi::archivio(base);
     TesmiMod::PercorsoGlossario = Percorsi::glossario(base);
 
-    adoGlossario->ConnectionString = DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio);
-    adoGlossario->setRecordSource(QString::fromUtf8(Query::Glossario));
+    adoGlossario->setArchivio(TesmiMod::PercorsoArchivio);
+    adoGlossario->setRecordSource(Query::Glossario);
     adoGlossario->Refresh();
 
     // The columns are read by position; a table with fewer than three cannot be shown.

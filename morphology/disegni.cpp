@@ -29,7 +29,7 @@ void tralcio(QPainter &p, qreal x, qreal alto, qreal basso)
         stelo.cubicTo(QPointF(x + lato, y - passo * 0.3), QPointF(x + lato, y - passo * 0.7), QPointF(x, y - passo));
     }
     p.save();
-    p.setPen(QPen(Colori::verdeScuro, 2, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Colori::VerdeScuro, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(stelo);
     for (int i = 0; i < onde; ++i) {
@@ -38,10 +38,10 @@ void tralcio(QPainter &p, qreal x, qreal alto, qreal basso)
         p.save();
         p.translate(x, y);
         p.rotate(destra ? 55 : -55);
-        foglia(p, QRectF(-6, -26, 12, 26), i % 3 ? Colori::verdeFoglia : Colori::verdeChiaro.darker(115));
+        foglia(p, QRectF(-6, -26, 12, 26), i % 3 ? Colori::VerdeFoglia : Colori::VerdeChiaro.darker(115));
         p.restore();
     }
-    fiore(p, QRectF(x - 11, alto - 14, 22, 22), Colori::petalo, Colori::oro);
+    fiore(p, QRectF(x - 11, alto - 14, 22, 22), Colori::Petalo, Colori::Oro);
     p.restore();
 }
 } // namespace
@@ -52,7 +52,7 @@ QPixmap sfondo()
         cielo(p, QSize(1024, 715), 0.6);
 
         // The index panel: a light card with a green rim.
-        p.setPen(QPen(Colori::verdeScuro, 1.5));
+        p.setPen(QPen(Colori::VerdeScuro, 1.5));
         p.setBrush(QColor(255, 255, 255, 150));
         p.drawRoundedRect(pannelloIndice, 12, 12);
         // A band under the status line and the buttons, set apart from the tree.
@@ -61,11 +61,11 @@ QPixmap sfondo()
         p.drawRoundedRect(QRectF(pannelloIndice.left() + 6, 624, pannelloIndice.width() - 12, 76), 8, 8);
 
         // A sprig in the panel's lower corner, left of the status line.
-        p.setPen(QPen(Colori::verdeScuro, 2));
+        p.setPen(QPen(Colori::VerdeScuro, 2));
         p.drawLine(QPointF(52, 696), QPointF(52, 656));
-        foglia(p, QRectF(26, 660, 16, 32), Colori::verdeFoglia);
-        foglia(p, QRectF(60, 664, 14, 28), Colori::verdeChiaro.darker(115));
-        fiore(p, QRectF(36, 628, 32, 32), Colori::petalo, Colori::oro);
+        foglia(p, QRectF(26, 660, 16, 32), Colori::VerdeFoglia);
+        foglia(p, QRectF(60, 664, 14, 28), Colori::VerdeChiaro.darker(115));
+        fiore(p, QRectF(36, 628, 32, 32), Colori::Petalo, Colori::Oro);
 
         // The page: a sheet of paper with a soft shadow; a page smaller than the sheet sits on it.
         p.setPen(Qt::NoPen);
@@ -73,12 +73,12 @@ QPixmap sfondo()
             p.setBrush(QColor(34, 74, 44, 18 * (5 - i)));
             p.drawRoundedRect(pagina.translated(i, i).adjusted(-1, -1, 1, 1), 4, 4);
         }
-        p.setBrush(Colori::crema);
-        p.setPen(QPen(Colori::terra.lighter(150), 1));
+        p.setBrush(Colori::Crema);
+        p.setPen(QPen(Colori::Terra.lighter(150), 1));
         p.drawRect(pagina.adjusted(-0.5, -0.5, 0.5, 0.5));
         // A faint leaf watermark in the middle of the sheet, seen only around a small page.
         p.setOpacity(0.10);
-        foglia(p, QRectF(pagina.center().x() - 90, pagina.center().y() - 190, 180, 380), Colori::verdeFoglia);
+        foglia(p, QRectF(pagina.center().x() - 90, pagina.center().y() - 190, 180, 380), Colori::VerdeFoglia);
         p.setOpacity(1.0);
 
         tralcio(p, 358, 60, 690);
@@ -89,17 +89,17 @@ QPixmap freccia(bool avanti)
 {
     return disegna(QSize(24, 24), [avanti](QPainter &p) {
         QRadialGradient g(QPointF(9, 8), 16);
-        g.setColorAt(0, Colori::verdeChiaro);
-        g.setColorAt(1, Colori::verdeFoglia.darker(115));
+        g.setColorAt(0, Colori::VerdeChiaro);
+        g.setColorAt(1, Colori::VerdeFoglia.darker(115));
         p.setBrush(g);
-        p.setPen(QPen(Colori::verdeScuro, 1.5));
+        p.setPen(QPen(Colori::VerdeScuro, 1.5));
         p.drawEllipse(QRectF(1, 1, 22, 22));
         if (!avanti) {
             p.translate(24, 0);
             p.scale(-1, 1);
         }
-        p.setPen(QPen(Colori::verdeScuro.darker(130), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Colori::crema);
+        p.setPen(QPen(Colori::VerdeScuro.darker(130), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Colori::Crema);
         p.drawPolygon(QPolygonF{QPointF(7, 8.5), QPointF(13, 8.5), QPointF(13, 5), QPointF(19.5, 12),
                                 QPointF(13, 19), QPointF(13, 15.5), QPointF(7, 15.5)});
     });

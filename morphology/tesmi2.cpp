@@ -54,13 +54,13 @@ Tesmi2::Tesmi2()
 {
     setWindowTitle(QString());
     setWindowIcon(Grafica::iconaFinestra());
-    setColoreSfondo(Grafica::Colori::crema);
+    setColoreSfondo(Grafica::Colori::Crema);
     setImmagineSfondo(DisegniMorfologia::sfondo());
 
     Label2 = new Etichetta(this, QStringLiteral("Label2"), QStringLiteral("Indice"));
     Twips::posiziona(Label2, 360, 240, 4455, 375);
     Label2->setFont(Caratteri::font(QStringLiteral("Arial"), 14.25, true));
-    Label2->setColore(Grafica::Colori::verdeScuro);
+    Label2->setColore(Grafica::Colori::VerdeScuro);
     Label2->setCentrato(true);
     dichiara(Label2);
 

@@ -162,7 +162,7 @@ struct Caso
 // Every query of the windows, with values taken from the archive itself.
 std::vector<Caso> casi(const Archivio &a)
 {
-    Recordset g = a.esegui(QString::fromUtf8(Query::Generi));
+    Recordset g = a.esegui(Query::Generi.testo());
     g.MoveFirst();
     for (int i = 0; i < g.RecordCount() / 2; ++i)
         g.MoveNext();
@@ -187,12 +187,12 @@ std::vector<Caso> casi(const Archivio &a)
         foto = f.campo("NomeFoto").toString();
     }
     return {
-        {"Generi", QString::fromUtf8(Query::Generi), {}},
-        {"Specie", QString::fromUtf8(Query::Specie), {}},
-        {"ListaPerGenere", QString::fromUtf8(Query::ListaPerGenere), {}},
-        {"ListaPerSpecie", QString::fromUtf8(Query::ListaPerSpecie), {}},
-        {"Foto", QString::fromUtf8(Query::Foto), {}},
-        {"Glossario", QString::fromUtf8(Query::Glossario), {}},
+        {"Generi", Query::Generi.testo(), {}},
+        {"Specie", Query::Specie.testo(), {}},
+        {"ListaPerGenere", Query::ListaPerGenere.testo(), {}},
+        {"ListaPerSpecie", Query::ListaPerSpecie.testo(), {}},
+        {"Foto", Query::Foto.testo(), {}},
+        {"Glossario", Query::Glossario.testo(), {}},
         {"ListaPerGenereDivisione", Query::ListaPerGenereDivisione.testo(), div},
         {"ListaPerGenereClasse", Query::ListaPerGenereClasse.testo(), cla},
         {"ListaPerGenereFamiglia", Query::ListaPerGenereFamiglia.testo(), fam},

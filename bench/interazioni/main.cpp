@@ -15,6 +15,7 @@
 // given), as the largest-scale profile does.
 
 #include "archive/archivio.h"
+#include "bench/supporto/misure.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
 #include "app/menu.h"
@@ -57,15 +58,8 @@ namespace {
 
 int ripetizioni = 9;
 
-double mediana(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+using Misure::mediana;
+using Misure::ms;
 
 [[noreturn]] void esci(const QString &motivo)
 {

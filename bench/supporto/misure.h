@@ -1,7 +1,7 @@
 #pragma once
 
 // What every benchmark shares: the median of repeated timings and a timer read in milliseconds.
-// QtCore only, so the archive benchmark needs nothing more; the JPEG writer is in foto.h.
+// QtCore only, so the archive benchmark needs nothing more; the photograph writer is in foto_camera.h.
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -15,7 +15,7 @@ inline double mediana(std::vector<double> v)
     if (v.empty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 inline double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }

@@ -229,7 +229,7 @@ private slots:
 
     void generiInOrdineDiQuery()
     {
-        const Recordset r = m_archivio->esegui(QString::fromUtf8(Query::Generi));
+        const Recordset r = m_archivio->esegui(Query::Generi.testo());
         const QJsonArray attese = m_atteso.value("genus_rows_in_query_order").toArray();
         QCOMPARE(r.RecordCount(), attese.size());
         const QStringList nomi{"IDSAGenere", "Divisione", "Classe", "Famiglia", "Genere",
@@ -255,8 +255,8 @@ private slots:
         for (const QJsonValue &v : m_atteso.value("ListaGeneri_in_order").toArray())
             attese << v.toString();
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(Fixture);
-        ado.setRecordSource(QString::fromUtf8(Query::ListaPerGenere));
+        ado.setArchivio(Fixture);
+        ado.setRecordSource(Query::ListaPerGenere.testo());
         ado.Refresh();
         QCOMPARE(colonna(ado.recordset(), "ListaGeneri"), attese);
     }
@@ -303,12 +303,12 @@ private slots:
         QCOMPARE(gemello.campo("ListaGeneri").toString(), gemelli.at(0).toString());
         QCOMPARE(specie(gemelli.at(1).toString()).campo("ListaGeneri").toString(), gemelli.at(1).toString());
 
-        const Recordset glossario = m_archivio->esegui(QString::fromUtf8(Query::Glossario));
+        const Recordset glossario = m_archivio->esegui(Query::Glossario.testo());
         const QStringList termini = colonna(glossario, "Nome");
         for (const QString &t : {QStringLiteral("foglia d'acqua"), QStringLiteral("Écotipo"), QStringLiteral("Dell'ovario parete")})
             QVERIFY2(termini.contains(t), qPrintable(t));
 
-        const Recordset foto = m_archivio->esegui(QString::fromUtf8(Query::Foto));
+        const Recordset foto = m_archivio->esegui(Query::Foto.testo());
         int autoriNull = 0, autoriVuoti = 0;
         for (int i = 0; i < foto.RecordCount(); ++i) {
             const QVariant a = foto.valore(i, foto.colonne().indexOf("AutoreFoto"));
@@ -327,7 +327,7 @@ private slots:
         const QVariant id = valida.campo("IDSpecie");
         QCOMPARE(id.typeId(), int(QMetaType::Int));   // numbers keep their type
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(Fixture);
+        ado.setArchivio(Fixture);
         ado.setRecordSource(Query::Sinonimi, QString::number(id.toInt()));
         ado.Refresh();
         QVERIFY(colonna(ado.recordset(), "ListaGeneri").contains(primo.at(0).toString()));
@@ -350,8 +350,8 @@ private slots:
         const QByteArray prima = QCryptographicHash::hash(contenuto(file), QCryptographicHash::Sha256);
         const QDateTime mtime = QFileInfo(file).lastModified();
         auto a = Archivio::apri(d.path() + "\\ArchivioTesmi.mdb");
-        for (const char *q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario})
-            a->esegui(QString::fromUtf8(q));
+        for (const QuerySenzaValore &q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario})
+            a->esegui(q.testo());
         a->esegui(Query::FotoPrincipaliDivisione.testo(), "Bryophyta");
         QCOMPARE(QCryptographicHash::hash(contenuto(file), QCryptographicHash::Sha256), prima);
         QCOMPARE(QFileInfo(file).lastModified(), mtime);
@@ -470,8 +470,8 @@ private slots:
         const QString file = d.filePath("ArchivioTesmi.mdb");
         scrivi(file, dati);
         auto a = Archivio::apri(file);
-        QCOMPARE(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount(), 81);
-        const QString tabella = messaggioDi([&] { a->esegui(QString::fromUtf8(Query::Glossario)); });
+        QCOMPARE(a->esegui(Query::Specie.testo()).RecordCount(), 81);
+        const QString tabella = messaggioDi([&] { a->esegui(Query::Glossario.testo()); });
         QVERIFY2(tabella.contains("manca la tabella «Tesmi_Glossario»") && tabella.contains("ArchivioTesmi.mdb"), qPrintable(tabella));
         const QString col = messaggioDi([&] { a->esegui(Query::Sinonimi.testo(), "1"); });
         QVERIFY2(col.contains("«SASpecie»") && col.contains("«IdValido»"), qPrintable(col));

@@ -38,7 +38,7 @@ AlberoSistematico costruisci(const QList<Riga> &righe)
                            valore(r.cDiv), valore(r.cCla), valore(r.cFam), valore(r.cGen));
     if (!scriviArchivioSQLite(file, script))
         throw std::runtime_error("archivio di prova non scritto");
-    return costruisciAlbero(Archivio::apri(file)->esegui(QString::fromUtf8(Query::Generi)));
+    return costruisciAlbero(Archivio::apri(file)->esegui(Query::Generi.testo()));
 }
 
 // "indice:genitore:livello:testo" for every node, in order of adding.

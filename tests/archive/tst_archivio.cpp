@@ -84,13 +84,13 @@ private slots:
 
     void ordineItalianoNullPrimi()
     {
-        const Recordset r = apri()->esegui(QString::fromUtf8(Query::ListaPerGenere));
+        const Recordset r = apri()->esegui(Query::ListaPerGenere.testo());
         // Case-insensitive; an accent decides only between texts otherwise equal ("ecotipo", "Écotipo").
         QCOMPARE(colonna(r, 0), (QStringList{QStringLiteral("<Null>"), QStringLiteral("Crataegus canina"),
                                              QStringLiteral("crataegus caninax"), QStringLiteral("Érica bella"),
                                              QStringLiteral("Erica carnea"), QStringLiteral("Genere dell'isola"),
                                              QStringLiteral("zeta alba")}));
-        const Recordset g = apri()->esegui(QString::fromUtf8(Query::Glossario));
+        const Recordset g = apri()->esegui(Query::Glossario.testo());
         QCOMPARE(colonna(g, 0), (QStringList{QStringLiteral("Ala"), QStringLiteral("ecotipo"),
                                              QStringLiteral("Écotipo"), QStringLiteral("foglia d'acqua")}));
     }
@@ -130,7 +130,7 @@ private slots:
                                                + dopo));
         const QByteArray prima = impronta(file);
         auto archivio = Archivio::apri(file);
-        QCOMPARE(colonna(archivio->esegui(QString::fromUtf8(Query::ListaPerGenere)), 0),
+        QCOMPARE(colonna(archivio->esegui(Query::ListaPerGenere.testo()), 0),
                  (QStringList{QStringLiteral("<Null>"), QStringLiteral("Crataegus canina"), QStringLiteral("crataegus caninax"),
                               QStringLiteral("Érica bella"), QStringLiteral("Erica carnea"), QStringLiteral("Genere dell'isola"),
                               QStringLiteral("zeta alba")}));
@@ -168,7 +168,7 @@ private slots:
         QFETCH(QString, valore);
         QFETCH(QStringList, attesi);
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setArchivio(m_file);
         ado.setRecordSource(Query::ListaPerGenereGenere, valore);
         ado.Refresh();
         QCOMPARE(colonna(ado.recordset(), 0), attesi);
@@ -193,8 +193,8 @@ private slots:
     void nullDistintoDalVuoto()
     {
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
-        ado.setRecordSource(QString::fromUtf8(Query::Specie));
+        ado.setArchivio(m_file);
+        ado.setRecordSource(Query::Specie.testo());
         ado.Refresh();
         Recordset &r = ado.recordset();
         r.MoveFirst();
@@ -225,7 +225,7 @@ private slots:
         // The synonyms of species 6: its IDSpecie is a number, matched as text against IdValido.
         auto a = apri();
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setArchivio(m_file);
         ado.setRecordSource(Query::Sinonimi, QString::number(6));
         ado.Refresh();
         QCOMPARE(colonna(ado.recordset(), 0), (QStringList{"sinonimo a", "sinonimo b"}));
@@ -245,8 +245,8 @@ private slots:
     {
         // The windows form the path with backslashes, doubled after a root folder.
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(m_dir.path().replace('/', '\\') + "\\\\ArchivioTesmi.mdb");
-        ado.setRecordSource(QString::fromUtf8(Query::ListaPerSpecie));
+        ado.setArchivio(m_dir.path().replace('/', '\\') + "\\\\ArchivioTesmi.mdb");
+        ado.setRecordSource(Query::ListaPerSpecie.testo());
         QSignalSpy spia(&ado, &DatiAdo::aggiornato);
         ado.Refresh();
         QCOMPARE(spia.count(), 1);
@@ -282,7 +282,7 @@ private slots:
 
         // A view asked again for the query it holds keeps its rows rather than reading them anew.
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(m_file);
+        ado.setArchivio(m_file);
         ado.setRecordSource(Query::FotoDivisione, QStringLiteral("Div"));
         ado.Refresh();
         const auto tenute = ado.recordset().righe();
@@ -382,6 +382,7 @@ private slots:
         auto a = apri();
         for (const QueryConValore &q : filtrate) {
             const QString sql = q.testo();
+            a->esegui(sql, QStringLiteral("x"));   // the query itself builds the indexes it needs
             const Recordset piano = a->esegui("EXPLAIN QUERY PLAN " + sql, QStringLiteral("x"));
             const QString testo = colonna(piano, 3).join(" | ");
             QVERIFY2(testo.startsWith("SEARCH ") && testo.contains(" USING "), qPrintable(sql + " -> " + testo));
@@ -419,8 +420,8 @@ private slots:
         f.write(contenuto);
         f.close();
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(d.path() + "\\ArchivioTesmi.mdb");
-        ado.setRecordSource(QString::fromUtf8(Query::Generi));
+        ado.setArchivio(d.path() + "\\ArchivioTesmi.mdb");
+        ado.setRecordSource(Query::Generi.testo());
         try {
             ado.Refresh();
             QFAIL("nessun errore");
@@ -454,10 +455,10 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("nomi");
-        QTest::newRow("tabella") << "CREATE TABLE Tesmi_Specie (ListaGeneri TEXT);" << QString::fromUtf8(Query::Foto)
+        QTest::newRow("tabella") << "CREATE TABLE Tesmi_Specie (ListaGeneri TEXT);" << Query::Foto.testo()
                                  << QStringList{"Tesmi_Foto", "manca la tabella"};
         QTest::newRow("colonna") << "CREATE TABLE Tesmi_Generi (IDSAGenere, Divisione, Classe, Famiglia);"
-                                 << QString::fromUtf8(Query::Generi) << QStringList{"Tesmi_Generi", "Genere", "colonna"};
+                                 << Query::Generi.testo() << QStringList{"Tesmi_Generi", "Genere", "colonna"};
         QTest::newRow("colonna filtro") << "CREATE TABLE Tesmi_Foto (ListaGeneri, NomeFoto);"
                                         << Query::FotoGenere.testo()
                                         << QStringList{"Tesmi_Foto", "«Genere»"};
@@ -493,7 +494,7 @@ private slots:
                       .arg(scritto)));
         auto a = Archivio::apri(file);
         QVERIFY(!QFileInfo::exists(scritto));
-        QVERIFY(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount() > 0);
+        QVERIFY(a->esegui(Query::Specie.testo()).RecordCount() > 0);
         QCOMPARE(a->esegui(QStringLiteral("SELECT * FROM Extra")).colonne(), (QStringList{"Nome", "Altro"}));
     }
 
@@ -515,7 +516,7 @@ private slots:
         f.close();
         QVERIFY(!QFileInfo::exists(file + "-wal"));
         auto a = Archivio::apri(file);
-        QVERIFY(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount() > 0);
+        QVERIFY(a->esegui(Query::Specie.testo()).RecordCount() > 0);
     }
 
     void fileIntattoDopoLUso()
@@ -533,9 +534,9 @@ private slots:
         const QByteArray prima = impronta(file);
         const QDateTime mtime = QFileInfo(file).lastModified();
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(file);
-        for (const char *q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario}) {
-            ado.setRecordSource(QString::fromUtf8(q));
+        ado.setArchivio(file);
+        for (const QuerySenzaValore &q : {Query::Generi, Query::Specie, Query::Foto, Query::Glossario}) {
+            ado.setRecordSource(q);
             ado.Refresh();
         }
         ado.setRecordSource(Query::SpeciePerListaGeneri, QStringLiteral("Erica carnea"));

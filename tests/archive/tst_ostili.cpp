@@ -192,7 +192,7 @@ private slots:
         if (m.isEmpty()) {
             // Read whole: the glossary's terms, the accented one among them.
             const auto a = Archivio::apri(file);
-            const Recordset r = a->esegui(QString::fromUtf8(Query::Glossario));
+            const Recordset r = a->esegui(Query::Glossario.testo());
             QCOMPARE(r.RecordCount(), termini);
             QStringList nomi;
             for (int i = 0; i < r.RecordCount(); ++i)
@@ -334,7 +334,7 @@ private slots:
         const QString sql = QString::fromUtf8(q.prefisso) + QLatin1Char('?') + QString::fromUtf8(q.suffisso);
         QCOMPARE(a->esegui(sql, chiave).RecordCount(), 0);
         QCOMPARE(a->esegui(sql, QStringLiteral("Acer campestre")).RecordCount(), 1);
-        QCOMPARE(a->esegui(QString::fromUtf8(Query::Specie)).RecordCount(), 1);
+        QCOMPARE(a->esegui(Query::Specie.testo()).RecordCount(), 1);
         QCOMPARE(istantanea(d.path()), prima);
     }
 

@@ -257,7 +257,7 @@ void TestAtlanteAvvio::avvio()
     QCOMPARE(TesmiMod::PercorsoFoto, base + QStringLiteral("\\FotoTesmi\\"));
     QCOMPARE(f->CartellaTavole, TesmiMod::PercorsoTavole);
     QCOMPARE(f->PercorsoDB, TesmiMod::PercorsoArchivio);
-    QCOMPARE(presente<DatiAdo>(f, "adoListaSinonimi")->ConnectionString,
+    QCOMPARE(presente<DatiAdo>(f, "adoListaSinonimi")->ConnectionString(),
              DatiAdo::stringaConnessione(TesmiMod::PercorsoArchivio));
 
     // Counts.

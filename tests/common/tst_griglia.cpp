@@ -99,7 +99,7 @@ private slots:
         QVERIFY(scriviArchivioSQLite(file, schemaArchivio()
                                                + "INSERT INTO SASpecie (ListaGeneri, IdValido) VALUES ('b sin', '7'), ('a sin', '7'), ('c', '8');"));
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(file);
+        ado.setArchivio(file);
         Griglia g(nullptr, "mshListaSinonimi", false);
         g.setDataSource(&ado);
         QCOMPARE(g.Rows(), 0);
@@ -121,10 +121,10 @@ private slots:
         QVERIFY(scriviArchivioSQLite(file, "CREATE TABLE Tesmi_Specie (listageneri TEXT);"
                                            "INSERT INTO Tesmi_Specie VALUES ('Rosa canina'), ('Abies alba');"));
         DatiAdo ado;
-        ado.ConnectionString = DatiAdo::stringaConnessione(file);
+        ado.setArchivio(file);
         ListaDati l(nullptr, "ListaSpecie_ord_Genere");
         l.setRowSource(&ado, "ListaGeneri");
-        ado.setRecordSource(QString::fromUtf8(Query::ListaPerGenere));
+        ado.setRecordSource(Query::ListaPerGenere.testo());
         ado.Refresh();
         QCOMPARE(l.ListCount(), 2);
         QCOMPARE(l.List(0), QStringLiteral("Abies alba"));

@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -136,10 +137,29 @@ private:
         return !nome.isEmpty() && QFileInfo(QDir(m_cartella).filePath(sotto + u'/' + nome)).isFile();
     }
 
+    // CTest runs the suite as three entries side by side, each well within its time limit: the
+    // largest-scale profile ("grande") and the camera profile ("fotocamera"), each generating a
+    // folder of its own, and everything on the demo folder ("base"). Run by hand, without the
+    // variable, it runs whole.
+    static QByteArray parte() { return qgetenv("TESMI_DEMO_PARTE"); }
+    static QByteArray parteDi(const QByteArray &funzione)
+    {
+        return funzione == "profiloGrande" ? "grande" : funzione == "fotografieDaFotocamera" ? "fotocamera" : "base";
+    }
+
 private slots:
+    void init()
+    {
+        const QByteArray sua = parteDi(QTest::currentTestFunction());
+        if (!parte().isEmpty() && parte() != sua)
+            QSKIP(qPrintable(QStringLiteral("questa prova gira nella parte «%1» della suite").arg(QLatin1String(sua))));
+    }
+
     void initTestCase()
     {
         QVERIFY(m_tmp.isValid());
+        if (!parte().isEmpty() && parte() != "base")
+            return;   // the demo folder is the base part's
         m_cartella = m_tmp.filePath(QStringLiteral("base"));
         QByteArray uscita, errori;
         QCOMPARE(esegui({m_cartella}, &uscita, &errori), 0);
@@ -381,14 +401,20 @@ private slots:
         QMap<int, int> perLarghezza; // photographs by the larger side of their picture
         qint64 byte = 0;
         int collegate = 0;
+        // Names linked to one file are one picture: its header is read once.
+        QHash<QPair<quint64, quint64>, QSize> dimensioni;
         for (const Riga &r : foto) {
             const QFileInfo f(QDir(cartella).filePath(QStringLiteral("FotoTesmi/") + *r.at(0)));
             QVERIFY2(f.isFile(), qPrintable(f.fileName()));
             struct stat st;
-            if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0 && st.st_nlink > 1)
+            QVERIFY(::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0);
+            if (st.st_nlink > 1)
                 ++collegate;
-            const QSize s = QImageReader(f.filePath()).size();
-            ++perLarghezza[std::max(s.width(), s.height())];
+            const QPair<quint64, quint64> file(quint64(st.st_dev), quint64(st.st_ino));
+            auto s = dimensioni.constFind(file);
+            if (s == dimensioni.constEnd())
+                s = dimensioni.insert(file, QImageReader(f.filePath()).size());
+            ++perLarghezza[std::max(s->width(), s->height())];
         }
         QVERIFY(collegate > 30000);
         for (const Riga &r : tavole)

@@ -7,6 +7,8 @@
 #include "struttura.h"
 #include "valori.h"
 
+#include "archive/connessione.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -282,10 +284,9 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
         // Two columns with one name, an empty name: the table's definition is damaged.
         throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
     }
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, (inserisci + ")").c_str(), -1, &st, nullptr) != SQLITE_OK)
+    const Istruzione st(db, (inserisci + ")").c_str());
+    if (!st.preparata())
         throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> istruzione(st, sqlite3_finalize);
 
     const std::vector<uint32_t> pagine = pagineDati(mdb, tabella, "la tabella «" + nome + "»", nPagine);
     std::vector<MdbField> campi(std::max<unsigned>(nColonne, 1) + MDB_MAX_COLS);

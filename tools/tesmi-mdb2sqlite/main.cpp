@@ -9,6 +9,7 @@
 
 #include "confino.h"
 #include "conversione.h"
+#include "archive/connessione.h"
 #include "cli/riga_comando.h"
 
 #include <sqlite3.h>
@@ -117,13 +118,11 @@ int main(int argc, char **argv)
         sqlite3_hard_heap_limit64(memoria);
 
     MdbHandle *mdb = nullptr;
-    sqlite3 *db = nullptr;
+    Connessione db;
     auto chiudi = [&]() {
-        if (db)
-            sqlite3_close(db);
+        db.chiudi();
         if (mdb)
             mdb_close(mdb);
-        db = nullptr;
         mdb = nullptr;
     };
     try {
@@ -137,7 +136,7 @@ int main(int argc, char **argv)
         mdb = mdb_open(ingresso.c_str(), MDB_NOFLAGS);
         if (!mdb)
             throw Errore(NonLeggibile, "il file «" + ingresso + "» non è un archivio Access leggibile");
-        if (sqlite3_open(":memory:", &db) != SQLITE_OK)
+        if (db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)
             throw std::bad_alloc();
         if (uscita != "-") {
             struct stat su {};

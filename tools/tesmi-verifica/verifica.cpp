@@ -3,10 +3,12 @@
 #include "pictures/ripieghi.h"
 #include "archive/albero_sistematico.h"
 #include "archive/archivio.h"
+#include "archive/commestibilita.h"
 #include "archive/errore_archivio.h"
 #include "archive/numeri.h"
 #include "archive/percorsi.h"
 #include "archive/query.h"
+#include "archive/tabelle.h"
 #include "topics/argomenti.h"
 
 #include <QDir>
@@ -15,31 +17,15 @@
 
 namespace {
 
-struct Tabella
+// Every class the atlas knows, and the empty text, which says nothing.
+QStringList classi()
 {
-    const char *nome;
-    QStringList colonne;
-};
-
-const Tabella Tabelle[] = {
-    {"Tesmi_Generi",
-     {"IDSAGenere", "Divisione", "Classe", "Famiglia", "Genere", "CodAlbDivisione", "CodAlbClasse", "CodAlbFamiglia",
-      "CodAlbGenere", "NomeFotoDivisione", "NomeFotoClasse", "NomeFotoFamiglia", "NomeFotoGenere", "DescrizioneDivisione",
-      "DescrizioneClasse", "DescrizioneFamiglia", "DescrizioneGenere"}},
-    {"Tesmi_Specie",
-     {"ListaGeneri", "ListaSpecie", "Divisione", "Classe", "Famiglia", "Genere", "Specie", "Autore", "Significato", "Sin",
-      "GenereValido", "SpecieValida", "Com", "DescrizioneSpecie", "Atlante", "Zubra", "Mivol", "IDSpecie"}},
-    {"Tesmi_Foto",
-     {"ListaGeneri", "ListaSpecie", "Divisione", "Classe", "Famiglia", "Genere", "Ord", "NomeFoto", "AutoreFoto",
-      "DescrizioneFoto"}},
-    {"SASpecie",
-     {"ListaGeneri", "Genere", "Specie", "Autore", "Significato", "Sin", "Com", "DescrizioneSpecie", "Atlante", "Zubra",
-      "Mivol", "IDSpecie", "IdValido"}},
-    {"SAFotoTesmi", {"NomeFoto", "AutoreFoto", "DescrizioneFoto"}},
-    {"Tesmi_Glossario", {"Nome"}},
-};
-
-const QStringList Classi{"MORTALE", "VELENOSO", "TOSSICO", "NON COMMESTIBILE", "SENZA VALORE", "COMMESTIBILE", ""};
+    QStringList r;
+    for (const Commestibilita::Classe &c : Commestibilita::Classi)
+        r << QString::fromLatin1(c.testo);
+    return r << QString();
+}
+const QStringList Classi = classi();
 
 QVariant campo(const Recordset &r, int riga, const QString &colonna)
 {
@@ -106,14 +92,14 @@ EsitoVerifica verificaCartella(const QString &baseDato)
     e.righe << QString();
 
     QHash<QString, Recordset> letti;
-    for (const Tabella &t : Tabelle) {
+    for (const Tabelle::Tabella &t : Tabelle::Archivio) {
         const QString nome = QString::fromLatin1(t.nome);
         try {
-            const Recordset r = archivio->esegui(QStringLiteral("SELECT * From %1").arg(nome));
+            const Recordset r = archivio->esegui(Ricerca{QStringLiteral("SELECT * From %1").arg(nome), nome, {}, {}, {}});
             e.righe << QStringLiteral("%1: %2 %3").arg(nome).arg(r.RecordCount()).arg(r.RecordCount() == 1 ? "riga" : "righe");
-            for (const QString &c : t.colonne)
-                if (!r.haColonna(c))
-                    e.problemi << QStringLiteral("Nella tabella «%1» manca la colonna «%2».").arg(nome, c);
+            for (const char *c : t.colonne)
+                if (!r.haColonna(QString::fromLatin1(c)))
+                    e.problemi << QStringLiteral("Nella tabella «%1» manca la colonna «%2».").arg(nome, QString::fromLatin1(c));
             letti.insert(nome, r);
         } catch (const ErroreArchivio &err) {
             e.righe << QStringLiteral("%1: manca").arg(nome);
@@ -138,7 +124,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
 
     // The genus table, as the tree reads it.
     try {
-        const Recordset generi = archivio->esegui(QString::fromUtf8(Query::Generi));
+        const Recordset generi = archivio->esegui(Query::Generi.testo());
         const char *const codici[] = {"CodAlbDivisione", "CodAlbClasse", "CodAlbFamiglia", "CodAlbGenere"};
         const char *const nomi[] = {"Divisione", "Classe", "Famiglia", "Genere"};
         const char *const tavole[] = {"NomeFotoDivisione", "NomeFotoClasse", "NomeFotoFamiglia", "NomeFotoGenere"};

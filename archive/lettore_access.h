@@ -1,0 +1,35 @@
+#pragma once
+
+// The Access reader: the helper process tesmi-mdb2sqlite, started with its limits, whose output is
+// the archive converted into a SQLite image. Every way it can end badly (missing, crashed, out of
+// time or memory, its own message) becomes an ErroreArchivio in Italian naming the file.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace LettoreAccess {
+
+struct Limiti
+{
+    qint64 memoria;     // bytes of address space
+    int millisecondi;   // wall time; the CPU limit follows it
+};
+// The limits for a file of `dimensione` bytes: they grow with it up to ceilings the machine can
+// give, whatever the size (a sparse file of gigabytes gets no more than the machine's memory).
+// Values set by imposta() win below the same ceilings.
+Limiti limiti(qint64 dimensione);
+
+// The stderr kept of a reader, at most: its last line is the reason of a failure, and a reader
+// that loops printing a warning must not grow the caller's memory.
+inline constexpr qsizetype CodaErrori = 8 * 1024;
+
+// The reader and its limits: by default the executable next to the running program (or where an
+// installation puts it), limits by limiti(); 0 keeps a default. Tests point it to a stand-in.
+void imposta(const QString &eseguibile, int millisecondi = 0, qint64 byteMemoria = 0);
+QString eseguibile();
+
+// The Access file `file` (shown as `mostrato`, `dimensione` bytes) converted into a SQLite image.
+QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione);
+
+} // namespace LettoreAccess

@@ -1,0 +1,69 @@
+#include "motore.h"
+
+#include "connessione.h"
+#include "errore_archivio.h"
+
+namespace Motore {
+
+QString motivo(int codice)
+{
+    switch (codice & 0xff) {
+    case SQLITE_CORRUPT:
+        return QStringLiteral("il file è danneggiato");
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file non è un database SQLite");
+    case SQLITE_NOMEM:
+        return QStringLiteral("memoria insufficiente");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("contiene un valore troppo grande");
+    case SQLITE_FULL:
+        return QStringLiteral("non c'è spazio per copiarlo in memoria");
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("un valore non corrisponde alla sua colonna");
+    case SQLITE_ERROR:
+        return QStringLiteral("la struttura delle sue tabelle non è leggibile");
+    default:
+        return QStringLiteral("errore %1 del motore SQLite").arg(codice);
+    }
+}
+
+QString motivoDi(sqlite3 *db)
+{
+    return motivo(sqlite3_extended_errcode(db));
+}
+
+void esegui(sqlite3 *db, const QString &sql, const QString &mostrato)
+{
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, motivo(rc)));
+}
+
+QString virgolette(const QString &nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QList<Colonna> colonneDi(sqlite3 *db, const QString &schema, const QString &tabella)
+{
+    QList<Colonna> r;
+    // table_xinfo, not table_info: a generated column is a column the windows may read too.
+    const QByteArray sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schema, virgolette(tabella)).toUtf8();
+    Istruzione st(db, sql.constData());
+    if (!st.preparata())
+        return r;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int nascosta = sqlite3_column_int(st, 6);   // 1: a virtual table's hidden column
+        if (nascosta == 1)
+            continue;
+        r.append({QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))),
+                  QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 2))), nascosta != 0});
+    }
+    return r;
+}
+
+} // namespace Motore

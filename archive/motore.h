@@ -1,0 +1,34 @@
+#pragma once
+
+// What every part of the archive asks of SQLite on the in-memory copy: its reasons told in
+// Italian, a statement run with the file named in the message, a table's columns, a quoted name.
+
+#include <QList>
+#include <QString>
+
+struct sqlite3;
+
+namespace Motore {
+
+// SQLite's own reasons are English: the user reads the one of its result code in Italian.
+QString motivo(int codice);
+// The reason of the connection's last error.
+QString motivoDi(sqlite3 *db);
+
+// Runs statements without rows; throws ErroreArchivio "L'archivio «mostrato» non si può leggere: ...".
+void esegui(sqlite3 *db, const QString &sql, const QString &mostrato);
+
+// A name between double quotes, its own quotes doubled: any text an archive holds is only a name.
+QString virgolette(const QString &nome);
+
+struct Colonna
+{
+    QString nome;
+    QString tipo;
+    bool generata = false;
+};
+// A table's columns in schema ("main", "temp"), a virtual table's hidden ones left out; empty when
+// the table is not there.
+QList<Colonna> colonneDi(sqlite3 *db, const QString &schema, const QString &tabella);
+
+} // namespace Motore
