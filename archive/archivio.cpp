@@ -396,15 +396,20 @@ std::optional<QStringList> indiciDaTogliere(sqlite3 *db, const QString &tabella)
     const auto testo = [](sqlite3_stmt *st, int c) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
     };
-    int voci = 0;
+    // An ordinary table has pages of its own, a virtual table none. Not told by PRAGMA table_list,
+    // which first works out the columns of every view in the archive: a chain of thousands of views
+    // takes hours. A table without rowid has a primary key, which table_xinfo shows.
+    bool ordinaria = false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?1", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        const QByteArray nome = tabella.toUtf8();
+        sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+        ordinaria = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
+    }
+    sqlite3_finalize(st);
     QStringList indici;
-    const bool adatta =
-        righe(QStringLiteral("table_list"),
-              [&](sqlite3_stmt *st) {
-                  ++voci;   // type and "without rowid"
-                  return testo(st, 2) == QLatin1String("table") && sqlite3_column_int(st, 4) == 0;
-              })
-        && voci == 1
+    const bool adatta = ordinaria
         && righe(QStringLiteral("table_xinfo"),
                  [](sqlite3_stmt *st) {
                      // hidden, default value, primary key
@@ -416,6 +421,32 @@ std::optional<QStringList> indiciDaTogliere(sqlite3 *db, const QString &tabella)
                return testo(st, 3) == QLatin1String("c");   // made by CREATE INDEX, not by a constraint
            });
     return adatta ? std::optional(indici) : std::nullopt;
+}
+
+// The tables the windows read that the archive holds as views instead. A view is a query the
+// archive's author wrote, run at every read: it can recurse without end, multiply rows, nest
+// thousands of views deep or make huge values, so it is never run, and only its name is looked at.
+QSet<QString> vistePerTabelle(sqlite3 *db, const QString &mostrato)
+{
+    QSet<QString> lette;
+    for (const char *t : TabelleArchivio)
+        lette.insert(QString::fromLatin1(t).toLower());
+    QSet<QString> viste;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'view'", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
+    }
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
+        if (lette.contains(nome))
+            viste.insert(nome);
+    }
+    sqlite3_finalize(st);
+    if (passo != SQLITE_DONE)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, errore(db)));
+    return viste;
 }
 
 } // namespace
@@ -585,6 +616,7 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     // moves allows it, which is why the image does not grow past the room it was given.
     eseguiSql(db, QStringLiteral("PRAGMA main.mmap_size = %1").arg(capienza), mostrato);
     a->confrontaInItaliano();
+    a->m_viste = vistePerTabelle(db, mostrato);
     eseguiSql(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
 
     cache.insert(chiave, a);
@@ -736,6 +768,10 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
     static const QRegularExpression daTabella(QStringLiteral("\\bFrom\\s+(\\w+)"),
                                               QRegularExpression::CaseInsensitiveOption);
     const QString tabella = daTabella.match(sql).captured(1);
+    if (m_viste.contains(tabella.toLower()))
+        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1» «%2» non è una tabella ma una vista, che il programma "
+                                            "non legge.")
+                                 .arg(m_file, tabella));
     // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
     QMutexLocker connessione(&m_mutex);
     // The archive never changes: a query asked again while another view still holds its rows gets

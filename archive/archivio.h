@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <memory>
@@ -58,6 +59,8 @@ private:
     sqlite3 *m_db = nullptr;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
     QHash<QString, QString> m_schema;
+    // Names the windows read as tables that the archive holds as views, in lower case.
+    QSet<QString> m_viste;
     mutable QMutex m_mutex;   // held by every query: the connection, the indexes built, the rows shared
     mutable std::vector<bool> m_costruiti;   // one per index the queries may want
     // The rows of the queries answered so far that some view still holds, by query and value.
