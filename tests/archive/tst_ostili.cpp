@@ -116,6 +116,18 @@ void azzeraPicco()
         f.write("5");
 }
 
+// This process's limits, every kind.
+QList<rlimit> limiti()
+{
+    QList<rlimit> r;
+    for (int risorsa = 0; risorsa < RLIMIT_NLIMITS; ++risorsa) {
+        rlimit l {};
+        getrlimit(risorsa, &l);
+        r << l;
+    }
+    return r;
+}
+
 struct Controllo
 {
     int stato = -1;   // exit status; -1: ended by a signal or stopped by the watchdog
@@ -288,6 +300,9 @@ private slots:
         QTest::newRow("creare un file") << QByteArray("crea");
         QTest::newRow("aprire un socket di rete") << QByteArray("rete");
         QTest::newRow("avviare un processo") << QByteArray("processo");
+        QTest::newRow("limitare un altro processo") << "limite-altrui:" + QByteArray::number(getpid());
+        QTest::newRow("cambiare i propri limiti") << QByteArray("limite-proprio");
+        QTest::newRow("memoria eseguibile con mmap") << QByteArray("mmap-eseguibile");
     }
     void lettoreConfinato()
     {
@@ -300,6 +315,7 @@ private slots:
         const QString file = d.filePath(NomeArchivio);
         QVERIFY(QFile::copy(Fixture, file));
         const QStringList prima = istantanea(d.path());
+        const QList<rlimit> limitiPrima = limiti();
         qputenv("TESMI_PROVA_CONFINO", atto);
         const QString m = messaggioApertura(file);
         qunsetenv("TESMI_PROVA_CONFINO");
@@ -308,6 +324,12 @@ private slots:
         else
             QVERIFY2(m.contains("terminato in modo anomalo") && m.contains(file), qPrintable(m));
         QCOMPARE(istantanea(d.path()), prima);
+        // The program, the reader's parent, keeps every limit it had.
+        const QList<rlimit> limitiDopo = limiti();
+        for (int r = 0; r < limitiPrima.size(); ++r) {
+            QCOMPARE(limitiDopo[r].rlim_cur, limitiPrima[r].rlim_cur);
+            QCOMPARE(limitiDopo[r].rlim_max, limitiPrima[r].rlim_max);
+        }
     }
 
     // A file on which the Access library itself runs without end (found by fuzzing): the reader
