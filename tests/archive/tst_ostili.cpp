@@ -418,15 +418,21 @@ private slots:
         QVERIFY2(m.contains(file) && m.contains("«" + tabella + "»") && m.contains(attesa), qPrintable(m));
         QVERIFY2(!m.contains(Inglese), qPrintable(m));
 
+        // The checker's own peak on an archive of empty tables, which a sanitized build makes larger.
+        static const double pianoMB = [] {
+            QTemporaryDir vuota;
+            return scriviSQLite(vuota.filePath(NomeArchivio), schemaArchivio()) ? controlla(vuota.path()).piccoMB : 0.0;
+        }();
         t.restart();
         const Controllo c = controlla(d.path());
-        qInfo("%s: finestra %.0f ms, +%.1f MB; tesmi-verifica %.0f ms, %.1f MB", QTest::currentDataTag(), finestraMs,
-              finestraMB, double(t.elapsed()), c.piccoMB);
+        qInfo("%s: finestra %.0f ms, +%.1f MB; tesmi-verifica %.0f ms, %.1f MB (su tabelle vuote %.1f MB)",
+              QTest::currentDataTag(), finestraMs, finestraMB, double(t.elapsed()), c.piccoMB, pianoMB);
         QVERIFY2(c.stato == 1 || c.stato == 2, qPrintable(QString::number(c.stato) + "\n" + c.uscita));
         QVERIFY2(c.uscita.contains(m), qPrintable(c.uscita));
         // Reading any of these views would take gigabytes.
-        QVERIFY2(finestraMB < 160, qPrintable(QString::number(finestraMB)));
-        QVERIFY2(c.piccoMB < 160, qPrintable(QString::number(c.piccoMB)));
+        QVERIFY2(finestraMB < 100, qPrintable(QString::number(finestraMB)));
+        QVERIFY(pianoMB > 0);
+        QVERIFY2(c.piccoMB - pianoMB < 100, qPrintable(QString::number(c.piccoMB)));
         QCOMPARE(istantanea(d.path()), prima);
     }
 
