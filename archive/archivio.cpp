@@ -769,7 +769,7 @@ Recordset Archivio::esegui(const QString &sql, const std::optional<QString> &val
                                               QRegularExpression::CaseInsensitiveOption);
     const QString tabella = daTabella.match(sql).captured(1);
     if (m_viste.contains(tabella.toLower()))
-        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1» «%2» non è una tabella ma una vista, che il programma "
+        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1», «%2» non è una tabella ma una vista, che il programma "
                                             "non legge.")
                                  .arg(m_file, tabella));
     // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
