@@ -78,6 +78,7 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     // moves allows it, which is why the image does not grow past the room it was given.
     Motore::esegui(db, QStringLiteral("PRAGMA main.mmap_size = %1").arg(capienza), mostrato);
     a->m_schemi = Dichiarazioni::confrontaInItaliano(db, mostrato);
+    a->m_viste = Dichiarazioni::vistePerTabelle(db, mostrato);
     Motore::esegui(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
 
     cache.insert(file.chiave, a);
@@ -89,6 +90,10 @@ Recordset Archivio::esegui(const Ricerca &ricerca) const
     const QString &sql = ricerca.testo;
     const std::optional<QString> &valore = ricerca.valore;
     const QString &tabella = ricerca.tabella;
+    if (m_viste.contains(tabella.toLower()))
+        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1», «%2» non è una tabella ma una vista, che il programma "
+                                            "non legge.")
+                                 .arg(m_file, tabella));
     // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
     QMutexLocker connessione(&m_mutex);
     const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;

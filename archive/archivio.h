@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -62,6 +63,8 @@ private:
     Connessione m_db;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".
     QHash<QString, QString> m_schemi;
+    // Names the windows read as tables that the archive holds as views, in lower case.
+    QSet<QString> m_viste;
     mutable QMutex m_mutex;   // held by every query: the connection, the indexes built, the rows shared
     mutable Indici m_indici;
     mutable RigheCondivise m_condivise;

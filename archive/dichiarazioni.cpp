@@ -4,9 +4,11 @@
 #include "connessione.h"
 #include "errore_archivio.h"
 #include "motore.h"
+#include "tabelle.h"
 
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -55,15 +57,20 @@ std::optional<QStringList> indiciDaTogliere(sqlite3 *db, const QString &tabella)
     const auto testo = [](sqlite3_stmt *st, int c) {
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
     };
-    int voci = 0;
+    // An ordinary table has pages of its own, a virtual table none. Not told by PRAGMA table_list,
+    // which first works out the columns of every view in the archive: a chain of thousands of views
+    // takes hours. A table without rowid has a primary key, which table_xinfo shows.
+    bool ordinaria = false;
+    {
+        Istruzione st(db, "SELECT rootpage FROM main.sqlite_master WHERE type = 'table' AND name = ?1");
+        if (st.preparata()) {
+            const QByteArray nome = tabella.toUtf8();
+            sqlite3_bind_text(st, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+            ordinaria = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int64(st, 0) > 0;
+        }
+    }
     QStringList indici;
-    const bool adatta =
-        righe(QStringLiteral("table_list"),
-              [&](sqlite3_stmt *st) {
-                  ++voci;   // type and "without rowid"
-                  return testo(st, 2) == QLatin1String("table") && sqlite3_column_int(st, 4) == 0;
-              })
-        && voci == 1
+    const bool adatta = ordinaria
         && righe(QStringLiteral("table_xinfo"),
                  [](sqlite3_stmt *st) {
                      // hidden, default value, primary key
@@ -161,6 +168,29 @@ QHash<QString, QString> confrontaInItaliano(sqlite3 *db, const QString &mostrato
     // From here on the schema cannot be edited by any statement.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     return schemi;
+}
+
+// The tables the windows read that the archive holds as views instead. A view is a query the
+// archive's author wrote, run at every read: it can recurse without end, multiply rows, nest
+// thousands of views deep or make huge values, so it is never run, and only its name is looked at.
+QSet<QString> vistePerTabelle(sqlite3 *db, const QString &mostrato)
+{
+    QSet<QString> lette;
+    for (const auto &t : Tabelle::Archivio)
+        lette.insert(QString::fromLatin1(t.nome).toLower());
+    QSet<QString> viste;
+    Istruzione st(db, "SELECT name FROM main.sqlite_master WHERE type = 'view'");
+    if (!st.preparata())
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+    int passo;
+    while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
+        if (lette.contains(nome))
+            viste.insert(nome);
+    }
+    if (passo != SQLITE_DONE)
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+    return viste;
 }
 
 } // namespace Dichiarazioni

@@ -3,6 +3,7 @@
 // Every table's text compared with the Italian collation, on the archive's fresh in-memory copy.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 struct sqlite3;
@@ -17,5 +18,8 @@ namespace Dichiarazioni {
 // stay in "main". Throws ErroreArchivio naming `mostrato` (and the table that cannot be read).
 // Afterwards no statement can edit the schema.
 QHash<QString, QString> confrontaInItaliano(sqlite3 *db, const QString &mostrato);
+
+// The tables the windows read that the archive holds as views, by name in lower case: never run.
+QSet<QString> vistePerTabelle(sqlite3 *db, const QString &mostrato);
 
 } // namespace Dichiarazioni

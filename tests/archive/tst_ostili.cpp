@@ -8,17 +8,23 @@
 #include "archive/percorsi.h"
 #include "archive/query.h"
 #include "supporto/archivio_prova.h"
+#include "supporto/memoria.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,14 +36,17 @@ namespace {
 const QString Fixture = QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb");
 const QString NomeArchivio = QStringLiteral("ArchivioTesmi.mdb");
 
-// The opening's message ("" when it opened), with a watchdog: a call still blocked after the time
-// given fails the whole run at once, since the blocked thread cannot be taken back.
-QString messaggioApertura(const QString &file, int secondi = 30)
+// The opening's message ("" when it opened and, when a window's query is given, answered it), with
+// a watchdog: a call still blocked after the time given fails the whole run at once, since the
+// blocked thread cannot be taken back.
+QString messaggioApertura(const QString &file, int secondi = 30, const QString &query = QString())
 {
     Archivio::dimenticaCache();
-    auto esito = std::async(std::launch::async, [file]() -> QString {
+    auto esito = std::async(std::launch::async, [file, query]() -> QString {
         try {
-            Archivio::apri(file);
+            const auto archivio = Archivio::apri(file);
+            if (!query.isEmpty())
+                archivio->esegui(query);
         } catch (const ErroreArchivio &e) {
             return e.messaggio();
         }
@@ -98,6 +107,81 @@ bool scriviSQLite(const QString &file, const QString &script)
     sqlite3_free(msg);
     sqlite3_close(db);
     return rc == SQLITE_OK;
+}
+
+void azzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// This process's limits, every kind.
+QList<rlimit> limiti()
+{
+    QList<rlimit> r;
+    for (int risorsa = 0; risorsa < RLIMIT_NLIMITS; ++risorsa) {
+        rlimit l {};
+        getrlimit(risorsa, &l);
+        r << l;
+    }
+    return r;
+}
+
+struct Controllo
+{
+    int stato = -1;   // exit status; -1: ended by a signal or stopped by the watchdog
+    QString uscita;   // standard output and error
+    double piccoMB = 0;
+};
+
+// tesmi-verifica on a folder, as a user runs it, with the peak resident memory of that one process
+// (wait4 gives it). A run still going after `secondi` is killed. Outside the sanitized build it
+// runs under a 2 GB address-space limit, so that a checker gone wrong cannot take the machine's
+// memory; the sanitizers' shadow memory needs terabytes of address space.
+Controllo controlla(const QString &cartella, int secondi = 60)
+{
+    Controllo c;
+    QTemporaryFile uscita;
+    if (!uscita.open())
+        return c;
+    QByteArray programma = QByteArrayLiteral(TESMI_BIN_DIR "/app/tesmi-verifica");
+    QByteArray argomento = QFile::encodeName(cartella);
+    char *argv[] = {programma.data(), argomento.data(), nullptr};
+    const int fd = uscita.handle();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+#ifndef TESMI_SANITIZZATO
+        struct rlimit r;
+        r.rlim_cur = r.rlim_max = rlim_t(2) << 30;
+        setrlimit(RLIMIT_AS, &r);
+#endif
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    if (pid < 0)
+        return c;
+    int stato = 0;
+    struct rusage uso {};
+    QElapsedTimer t;
+    t.start();
+    pid_t finito;
+    while ((finito = wait4(pid, &stato, WNOHANG, &uso)) == 0 && t.elapsed() < secondi * 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (finito == 0) {
+        kill(pid, SIGKILL);
+        wait4(pid, &stato, 0, &uso);
+        c.uscita = QStringLiteral("(fermato dopo %1 s)").arg(secondi);
+        return c;
+    }
+    c.stato = WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+    c.piccoMB = double(uso.ru_maxrss) / 1024.0;
+    uscita.seek(0);
+    c.uscita = QString::fromUtf8(uscita.readAll());
+    return c;
 }
 
 // Words of the English reasons the libraries and the system give: none may reach the user.
@@ -216,6 +300,9 @@ private slots:
         QTest::newRow("creare un file") << QByteArray("crea");
         QTest::newRow("aprire un socket di rete") << QByteArray("rete");
         QTest::newRow("avviare un processo") << QByteArray("processo");
+        QTest::newRow("limitare un altro processo") << "limite-altrui:" + QByteArray::number(getpid());
+        QTest::newRow("cambiare i propri limiti") << QByteArray("limite-proprio");
+        QTest::newRow("memoria eseguibile con mmap") << QByteArray("mmap-eseguibile");
     }
     void lettoreConfinato()
     {
@@ -228,6 +315,7 @@ private slots:
         const QString file = d.filePath(NomeArchivio);
         QVERIFY(QFile::copy(Fixture, file));
         const QStringList prima = istantanea(d.path());
+        const QList<rlimit> limitiPrima = limiti();
         qputenv("TESMI_PROVA_CONFINO", atto);
         const QString m = messaggioApertura(file);
         qunsetenv("TESMI_PROVA_CONFINO");
@@ -236,6 +324,12 @@ private slots:
         else
             QVERIFY2(m.contains("terminato in modo anomalo") && m.contains(file), qPrintable(m));
         QCOMPARE(istantanea(d.path()), prima);
+        // The program, the reader's parent, keeps every limit it had.
+        const QList<rlimit> limitiDopo = limiti();
+        for (int r = 0; r < limitiPrima.size(); ++r) {
+            QCOMPARE(limitiDopo[r].rlim_cur, limitiPrima[r].rlim_cur);
+            QCOMPARE(limitiDopo[r].rlim_max, limitiPrima[r].rlim_max);
+        }
     }
 
     // A file on which the Access library itself runs without end (found by fuzzing): the reader
@@ -250,6 +344,96 @@ private slots:
         const QString m = messaggioApertura(file);
         Archivio::impostaLettoreAccess(lettore);
         QVERIFY2(m.contains("tempo massimo") && m.contains(file), qPrintable(m));
+    }
+
+    // A table the windows read replaced by a view, which SQLite would run at every read: each kind
+    // of view that runs without end or swells memory; and by a virtual table whose module SQLite
+    // does not have. The window's opening and its query on that table, and the checker on the
+    // folder, give the same message at once, under the same bound of memory; nothing is written to
+    // the folder.
+    void vistaAlPostoDellaTabella_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("attesa");   // words of the message
+
+        const QString righe = QStringLiteral("CREATE TABLE r (i INTEGER);"
+                                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                                             " INSERT INTO r SELECT i FROM n;");
+        QTest::newRow("ricorsione senza fine")
+            << "DROP TABLE Tesmi_Specie; CREATE VIEW Tesmi_Specie AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
+               " SELECT 'Genere ' || i AS ListaGeneri, i || ' Genere' AS ListaSpecie, 'D' AS Divisione, 'C' AS Classe,"
+               " 'F' AS Famiglia, 'Genere' AS Genere, '' AS Com FROM n;"
+            << "Tesmi_Specie" << QString::fromUtf8(Query::Specie) << "ma una vista";
+        // A thousand rows three times over: a billion.
+        QTest::newRow("righe moltiplicate")
+            << righe.arg(1000)
+                   + "DROP TABLE Tesmi_Foto; CREATE VIEW Tesmi_Foto AS SELECT 'D' AS Divisione, 'C' AS Classe,"
+                     " a.i || ' ' || b.i || ' ' || c.i AS ListaGeneri, '' AS ListaSpecie, 0 AS Ord, 'f.jpg' AS NomeFoto,"
+                     " 'F' AS Famiglia, 'G' AS Genere FROM r a, r b, r c;"
+            << "Tesmi_Foto" << QString::fromUtf8(Query::Foto) << "ma una vista";
+        // Written straight into the schema: SQLite itself would check each view as it is created,
+        // which takes minutes for a chain this long.
+        QTest::newRow("catena di 10.000 viste")
+            << "DROP TABLE Tesmi_Generi; CREATE TABLE v0 (IDSAGenere INTEGER, Divisione TEXT, Classe TEXT, Famiglia TEXT, Genere TEXT);"
+               "PRAGMA writable_schema = ON;"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)"
+               " INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql)"
+               " SELECT 'view', 'v' || i, 'v' || i, 0, 'CREATE VIEW v' || i || ' AS SELECT * FROM v' || (i - 1) FROM n;"
+               "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql)"
+               " VALUES ('view', 'Tesmi_Generi', 'Tesmi_Generi', 0, 'CREATE VIEW Tesmi_Generi AS SELECT * FROM v10000');"
+               "PRAGMA writable_schema = OFF;"
+            << "Tesmi_Generi" << QString::fromUtf8(Query::Generi) << "ma una vista";
+        // Forty rows of 100 MB values.
+        QTest::newRow("valori enormi")
+            << righe.arg(40)
+                   + "DROP TABLE Tesmi_Glossario; CREATE VIEW Tesmi_Glossario AS SELECT zeroblob(100000000) AS Nome,"
+                     " zeroblob(100000000) AS Significato, '' AS Foto FROM r;"
+            << "Tesmi_Glossario" << QString::fromUtf8(Query::Glossario) << "ma una vista";
+        QTest::newRow("tabella virtuale senza modulo")
+            << "DROP TABLE Tesmi_Glossario; PRAGMA writable_schema = ON;"
+               "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', 'Tesmi_Glossario',"
+               " 'Tesmi_Glossario', 0, 'CREATE VIRTUAL TABLE Tesmi_Glossario USING sconosciuto(Nome, Significato, Foto)');"
+               "PRAGMA writable_schema = OFF;"
+            << "Tesmi_Glossario" << QString::fromUtf8(Query::Glossario) << "non è riuscita";
+    }
+    void vistaAlPostoDellaTabella()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, tabella);
+        QFETCH(QString, query);
+        QFETCH(QString, attesa);
+        QTemporaryDir d;
+        const QString file = d.filePath(NomeArchivio);
+        QVERIFY(scriviSQLite(file, schemaArchivio() + ";" + script));
+        const QStringList prima = istantanea(d.path());
+
+        azzeraPicco();
+        const double base = piccoMB();
+        QElapsedTimer t;
+        t.start();
+        const QString m = messaggioApertura(file, 30, query);
+        const double finestraMs = double(t.elapsed()), finestraMB = piccoMB() - base;
+        QVERIFY2(m.contains(file) && m.contains("«" + tabella + "»") && m.contains(attesa), qPrintable(m));
+        QVERIFY2(!m.contains(Inglese), qPrintable(m));
+
+        // The checker's own peak on an archive of empty tables, which a sanitized build makes larger.
+        static const double pianoMB = [] {
+            QTemporaryDir vuota;
+            return scriviSQLite(vuota.filePath(NomeArchivio), schemaArchivio()) ? controlla(vuota.path()).piccoMB : 0.0;
+        }();
+        t.restart();
+        const Controllo c = controlla(d.path());
+        qInfo("%s: finestra %.0f ms, +%.1f MB; tesmi-verifica %.0f ms, %.1f MB (su tabelle vuote %.1f MB)",
+              QTest::currentDataTag(), finestraMs, finestraMB, double(t.elapsed()), c.piccoMB, pianoMB);
+        QVERIFY2(c.stato == 1 || c.stato == 2, qPrintable(QString::number(c.stato) + "\n" + c.uscita));
+        QVERIFY2(c.uscita.contains(m), qPrintable(c.uscita));
+        // Reading any of these views would take gigabytes.
+        QVERIFY2(finestraMB < 100, qPrintable(QString::number(finestraMB)));
+        QVERIFY(pianoMB > 0);
+        QVERIFY2(c.piccoMB - pianoMB < 100, qPrintable(QString::number(c.piccoMB)));
+        QCOMPARE(istantanea(d.path()), prima);
     }
 
     // What stands in the archive's place. Nothing here may be opened in a way that blocks, and

@@ -150,7 +150,7 @@ int main(int argc, char **argv)
         // SQLite seeds its generator from /dev/urandom on first use: seed it while files may still be opened.
         unsigned char seme;
         sqlite3_randomness(1, &seme);
-        Confino::applica();
+        Confino::applica(immagineFd);
         if (!Confino::provaAttoVietato(cartellaDi(ingresso).c_str()))
             return ConfinoMancato;
 

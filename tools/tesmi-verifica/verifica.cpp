@@ -102,7 +102,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
                     e.problemi << QStringLiteral("Nella tabella «%1» manca la colonna «%2».").arg(nome, QString::fromLatin1(c));
             letti.insert(nome, r);
         } catch (const ErroreArchivio &err) {
-            e.righe << QStringLiteral("%1: manca").arg(nome);
+            e.righe << QStringLiteral("%1: non si può leggere").arg(nome);
             e.problemi << err.messaggio();
         }
     }
