@@ -10,6 +10,7 @@
 #include "controls/twips.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
+#include "print/classi.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -111,23 +112,11 @@ void Tesmi1::CompilaScheda()
 
 void Tesmi1::MostraCommestibilita()
 {
-    // Exact comparison, case and blanks included; the deadliest class is tested first.
-    struct Classe { const char *testo; int immagine; };
-    static constexpr Classe classi[] = {
-        {"MORTALE", 4},
-        {"VELENOSO", 3},
-        {"TOSSICO", 3},
-        {"NON COMMESTIBILE", 2},
-        {"SENZA VALORE", 2},
-        {"COMMESTIBILE", 1},
-    };
-    const QString c = testo(Com);
-    for (const Classe &k : classi) {
-        if (c == QLatin1String(k.testo)) {
-            Smile[0]->show();
-            Smile[0]->copiaImmagine(*Smile[size_t(k.immagine)]);
-            return;
-        }
+    // Exact comparison, case and blanks included: the table is the printed card's too.
+    if (const Classi::Classe *k = Classi::trova(testo(Com))) {
+        Smile[0]->show();
+        Smile[0]->copiaImmagine(*Smile[size_t(k->immagine)]);
+        return;
     }
     Smile[0]->hide();
 }
