@@ -107,12 +107,10 @@ std::vector<Pagina> impagina(const Dati &d, const Misure &m)
     return pagine;
 }
 
-void testo(QPainter &p, const Foglio &f, const QString &t, const QFont &font, const QColor &c, double x, double y,
+void testo(QPainter &, const Foglio &f, const QString &t, const QFont &font, const QColor &c, double x, double y,
            double larghezza, Qt::Alignment a = Qt::AlignLeft)
 {
-    p.setFont(font);
-    p.setPen(c);
-    p.drawText(QRectF(x, y, larghezza, f.altezzaRiga(font)), a | Qt::AlignVCenter, f.taglia(t, font, larghezza));
+    f.riga(t, font, c, x, y, larghezza, a);
 }
 
 // One entry at y; returns the y under it.

@@ -61,6 +61,25 @@ QString Foglio::taglia(const QString &testo, const QFont &font, double larghezza
     return QFontMetricsF(font, &m_d).elidedText(testo, Qt::ElideRight, larghezza);
 }
 
+void Foglio::riga(const QString &testo, const QFont &font, const QColor &colore, double x, double y, double larghezza,
+                  Qt::Alignment allineamento) const
+{
+    if (testo.isEmpty())
+        return;
+    // Placed by hand on its baseline: the painter's boxed text lays every line out as a paragraph,
+    // which a checklist of thousands of lines pays for line by line.
+    const QFontMetricsF fm(font, &m_d);
+    const QString t = fm.elidedText(testo, Qt::ElideRight, larghezza);
+    const double w = fm.horizontalAdvance(t);
+    if (allineamento & Qt::AlignRight)
+        x += larghezza - w;
+    else if (allineamento & Qt::AlignHCenter)
+        x += (larghezza - w) / 2;
+    m_p.setFont(font);
+    m_p.setPen(colore);
+    m_p.drawText(QPointF(x, y + (fm.lineSpacing() - fm.height()) / 2 + fm.ascent()), t);
+}
+
 void Foglio::scorri(const QString &testo, const QFont &font, const QColor &colore, double x, double larghezza,
                     bool giustificato)
 {

@@ -54,6 +54,11 @@ public:
     // `testo` cut with an ellipsis to `larghezza` on this device.
     QString taglia(const QString &testo, const QFont &font, double larghezza) const;
 
+    // Draws `testo` on one line of `font` whose top is at y, cut with an ellipsis to `larghezza`,
+    // aligned left, right or centred in it.
+    void riga(const QString &testo, const QFont &font, const QColor &colore, double x, double y, double larghezza,
+              Qt::Alignment allineamento = Qt::AlignLeft) const;
+
     // Draws `testo` wrapped in `larghezza` from (x, y()), paragraph breaks kept, going on to a new
     // sheet wherever this one ends; y() ends under the last line.
     void scorri(const QString &testo, const QFont &font, const QColor &colore, double x, double larghezza,

@@ -61,10 +61,7 @@ void leggiFoto(const Archivio &archivio, const QString &base, const QString &chi
 void riga(Foglio &f, const QString &testo, const QFont &font, const QColor &colore, double x, double y, double larghezza,
           Qt::Alignment allineamento = Qt::AlignLeft)
 {
-    QPainter &p = f.painter();
-    p.setFont(font);
-    p.setPen(colore);
-    p.drawText(QRectF(x, y, larghezza, f.altezzaRiga(font)), allineamento | Qt::AlignVCenter, f.taglia(testo, font, larghezza));
+    f.riga(testo, font, colore, x, y, larghezza, allineamento);
 }
 
 void disegnaClasse(Foglio &f, const Classi::Classe &k, double destra, double y, double fascia)

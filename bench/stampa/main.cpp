@@ -111,6 +111,8 @@ void elenco(const QString &base, const QString &uscite)
         if (!e.riuscito())
             esci(e.errore);
     }, 3);
+    // Of which reading the entries.
+    const double lettura = Misure::misura([&] { (void)Elenco::leggi(*archivio, nodo); }, 3);
     // The floor: the checklist's two queries stepped on a plain connection to the file.
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QDir(base).filePath(QStringLiteral("ArchivioTesmi.mdb")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
@@ -129,9 +131,9 @@ void elenco(const QString &base, const QString &uscite)
         }
     }, 3);
     sqlite3_close(db);
-    std::printf("elenco della divisione %s (%d specie, %d pagine): %.1f ms, %.2f ms a pagina; pavimento delle query %.1f ms; "
-                "PDF %.2f MB\n",
-                qPrintable(nodo.nome), specie, pagine, t, t / std::max(1, pagine), pavimento, mb(file));
+    std::printf("elenco della divisione %s (%d specie, %d pagine): %.1f ms (lettura delle voci %.1f ms, pavimento delle "
+                "query %.1f ms), %.2f ms a pagina; PDF %.2f MB\n",
+                qPrintable(nodo.nome), specie, pagine, t, lettura, pavimento, t / std::max(1, pagine), mb(file));
 }
 
 } // namespace
