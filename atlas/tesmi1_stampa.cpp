@@ -29,13 +29,15 @@
 
 namespace {
 
-// Where "Salva come PDF…" starts: the user's documents, never the base folder.
+// Where "Salva come PDF…" starts: the user's documents, never the base folder, even when the
+// program was started inside the documents folder (then the home folder, or the temporary one).
 QString cartellaDocumenti()
 {
-    QString c = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (c.isEmpty() || !QDir(c).exists())
-        c = QDir::homePath();
-    return c;
+    const QString base = Percorsi::cartellaBase();
+    for (const QString &c : {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath(), QDir::tempPath()})
+        if (!c.isEmpty() && QDir(c).exists() && !Documento::nellaCartella(QDir(c).filePath(QStringLiteral("x.pdf")), base))
+            return c;
+    return QDir::tempPath();
 }
 
 QString nomeCartellaBase()

@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -36,6 +37,15 @@ namespace {
 {
     std::fprintf(stderr, "bench_stampa: %s\n", qPrintable(perche));
     std::exit(1);
+}
+
+// This process's processor time in ms: on a shared machine the wall time of a run is mostly the
+// waiting of the others, its processor time what it costs.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double mb(const QString &file) { return double(QFileInfo(file).size()) / (1024.0 * 1024.0); }
@@ -99,7 +109,9 @@ void elenco(const QString &base, const QString &uscite)
     const Elenco::Nodo nodo{1, divisioni.testoCella(0, 0)};
     const QString file = uscite + QStringLiteral("/elenco.pdf");
     int pagine = 0, specie = 0;
+    std::vector<double> cpu;
     const double t = Misure::misura([&] {
+        const double inizio = cpuMs();
         const Elenco::Dati dati = Elenco::leggi(*archivio, nodo);
         specie = dati.specie;
         const auto e = Documento::scriviPdf(file, nodo.nome, [&](QPagedPaintDevice &d, QPainter &p) {
@@ -110,6 +122,7 @@ void elenco(const QString &base, const QString &uscite)
         });
         if (!e.riuscito())
             esci(e.errore);
+        cpu.push_back(cpuMs() - inizio);
     }, 3);
     // Of which reading the entries.
     const double lettura = Misure::misura([&] { (void)Elenco::leggi(*archivio, nodo); }, 3);
@@ -131,9 +144,9 @@ void elenco(const QString &base, const QString &uscite)
         }
     }, 3);
     sqlite3_close(db);
-    std::printf("elenco della divisione %s (%d specie, %d pagine): %.1f ms (lettura delle voci %.1f ms, pavimento delle "
-                "query %.1f ms), %.2f ms a pagina; PDF %.2f MB\n",
-                qPrintable(nodo.nome), specie, pagine, t, lettura, pavimento, t / std::max(1, pagine), mb(file));
+    std::printf("elenco della divisione %s (%d specie, %d pagine): %.1f ms, tempo di processore %.1f ms (lettura delle voci "
+                "%.1f ms, pavimento delle query %.1f ms), %.2f ms a pagina; PDF %.2f MB\n",
+                qPrintable(nodo.nome), specie, pagine, t, Misure::mediana(cpu), lettura, pavimento, t / std::max(1, pagine), mb(file));
 }
 
 } // namespace

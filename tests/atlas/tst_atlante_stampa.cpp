@@ -8,6 +8,7 @@
 #include "supporto/registratori.h"
 
 #include "atlas/stampa_atlante.h"
+#include "print/documento.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
@@ -163,6 +164,26 @@ private slots:
                      qPrintable(m_registratori.messaggi.join(QLatin1Char('\n'))));
         QFile::remove(file);
         QCOMPARE(impronta(m_base->base()), m_impronta);
+    }
+
+    void propostaMaiNellaCartellaDiBase()
+    {
+        // Started with the base folder as home (and so as the documents' parent): the dialog
+        // starts elsewhere all the same.
+        const QByteArray casa = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        const bool conConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        QTemporaryDir vuota;
+        qputenv("HOME", m_base->base().toUtf8());
+        qputenv("XDG_CONFIG_HOME", vuota.path().toUtf8());
+        compila(w, QStringLiteral("Rosa canina"));
+        azione(w, "SalvaSchedaPdf")->trigger();
+        qputenv("HOME", casa);
+        if (conConfig)
+            qputenv("XDG_CONFIG_HOME", config);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(QFileInfo(m_proposta).fileName(), QStringLiteral("Rosa canina.pdf"));
+        QVERIFY2(!Documento::nellaCartella(m_proposta, m_base->base()), qPrintable(m_proposta));
     }
 
     void senzaSpecieNessunaScheda()
