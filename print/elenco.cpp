@@ -107,12 +107,6 @@ std::vector<Pagina> impagina(const Dati &d, const Misure &m)
     return pagine;
 }
 
-void testo(QPainter &, const Foglio &f, const QString &t, const QFont &font, const QColor &c, double x, double y,
-           double larghezza, Qt::Alignment a = Qt::AlignLeft)
-{
-    f.riga(t, font, c, x, y, larghezza, a);
-}
-
 // One entry at y; returns the y under it.
 double disegnaVoce(Foglio &f, const Voce &v, const Misure &m, double y, bool segue)
 {
@@ -124,12 +118,12 @@ double disegnaVoce(Foglio &f, const Voce &v, const Misure &m, double y, bool seg
     switch (v.tipo) {
     case Voce::Famiglia: {
         const QString nome = v.nome + (segue ? QStringLiteral(" (segue)") : QString());
-        testo(p, f, nome, font, RossoScuro, a.left(), y, a.width() * 0.55);
-        testo(p, f, v.autore, Foglio::carattere(8), Grigio, a.left() + a.width() * 0.55, y, a.width() * 0.45, Qt::AlignRight);
+        f.riga(nome, font, RossoScuro, a.left(), y, a.width() * 0.55);
+        f.riga(v.autore, Foglio::carattere(8), Grigio, a.left() + a.width() * 0.55, y, a.width() * 0.45, Qt::AlignRight);
         break;
     }
     case Voce::Genere:
-        testo(p, f, v.nome + (segue ? QStringLiteral(" (segue)") : QString()), font, Navy, a.left() + f.mm(2), y,
+        f.riga(v.nome + (segue ? QStringLiteral(" (segue)") : QString()), font, Navy, a.left() + f.mm(2), y,
               a.width() - f.mm(2));
         break;
     case Voce::Specie:
@@ -139,13 +133,13 @@ double disegnaVoce(Foglio &f, const Voce &v, const Misure &m, double y, bool seg
         const QString prefisso = v.tipo == Voce::Sinonimo ? QStringLiteral("sin. ") : QString();
         const QFontMetricsF fm(font, p.device());
         const QString nome = f.taglia(prefisso + v.nome, font, larghezza);
-        testo(p, f, nome, font, v.tipo == Voce::Specie ? Qt::black : Grigio, a.left() + rientro, y, larghezza);
+        f.riga(nome, font, v.tipo == Voce::Specie ? Qt::black : Grigio, a.left() + rientro, y, larghezza);
         const double dopo = fm.horizontalAdvance(nome + QLatin1Char(' '));
         if (!v.autore.isEmpty() && dopo < larghezza)
-            testo(p, f, v.autore, Foglio::carattere(v.tipo == Voce::Specie ? 8.5 : 8), Grigio, a.left() + rientro + dopo, y,
+            f.riga(v.autore, Foglio::carattere(v.tipo == Voce::Specie ? 8.5 : 8), Grigio, a.left() + rientro + dopo, y,
                   larghezza - dopo);
         if (!v.sigla.isEmpty())
-            testo(p, f, v.sigla, Foglio::carattere(9, true), Qt::black, a.right() - siglaLarga, y, siglaLarga, Qt::AlignRight);
+            f.riga(v.sigla, Foglio::carattere(9, true), Qt::black, a.right() - siglaLarga, y, siglaLarga, Qt::AlignRight);
         break;
     }
     }
@@ -266,10 +260,10 @@ bool disegna(QPagedPaintDevice &dispositivo, QPainter &painter, const Dati &dati
         // The title on every sheet.
         double y = a.top();
         const QFont ft = Foglio::carattere(13, true);
-        testo(painter, f, QStringLiteral("Elenco delle specie: ") + titolo(dati.nodo), ft, RossoScuro, a.left(), y, a.width());
+        f.riga(QStringLiteral("Elenco delle specie: ") + titolo(dati.nodo), ft, RossoScuro, a.left(), y, a.width());
         y += f.altezzaRiga(ft);
         const QFont fs = Foglio::carattere(8.5);
-        testo(painter, f, QStringLiteral("%1 specie valide in ordine per genere, i sinonimi sotto la specie valida").arg(dati.specie),
+        f.riga(QStringLiteral("%1 specie valide in ordine per genere, i sinonimi sotto la specie valida").arg(dati.specie),
               fs, Grigio, a.left(), y, a.width());
         y += f.altezzaRiga(fs) + f.mm(1);
         painter.setPen(QPen(Grigio, f.mm(0.2)));
@@ -290,10 +284,10 @@ bool disegna(QPagedPaintDevice &dispositivo, QPainter &painter, const Dati &dati
         const double riga = f.altezzaRiga(fp);
         painter.setPen(QPen(Grigio, f.mm(0.2)));
         painter.drawLine(QPointF(b.left(), b.top() + f.mm(1)), QPointF(b.right(), b.top() + f.mm(1)));
-        testo(painter, f, leg, fp, Grigio, b.left(), b.top() + f.mm(1.5), b.width());
-        testo(painter, f, QStringLiteral("Tesmi · cartella %1 · %2").arg(cartella, data), fp, Grigio, b.left(),
+        f.riga(leg, fp, Grigio, b.left(), b.top() + f.mm(1.5), b.width());
+        f.riga(QStringLiteral("Tesmi · cartella %1 · %2").arg(cartella, data), fp, Grigio, b.left(),
               b.top() + f.mm(1.5) + riga, b.width() * 0.7);
-        testo(painter, f, QStringLiteral("pagina %1 di %2").arg(k + 1).arg(totale), Foglio::carattere(7.5, true), Qt::black,
+        f.riga(QStringLiteral("pagina %1 di %2").arg(k + 1).arg(totale), Foglio::carattere(7.5, true), Qt::black,
               b.left(), b.top() + f.mm(1.5) + riga, b.width(), Qt::AlignRight);
         if (avanzamento && !avanzamento(k + 1, totale))
             return false;

@@ -97,8 +97,6 @@ void Foglio::scorri(const QString &testo, const QFont &font, const QColor &color
     layout.setTextOption(opzione);
     layout.setCacheEnabled(true);
     const double interlinea = altezzaRiga(font);
-    m_p.setPen(colore);
-    m_p.setFont(font);
     layout.beginLayout();
     double alto = 0;
     for (QTextLine riga = layout.createLine(); riga.isValid(); riga = layout.createLine()) {

@@ -57,13 +57,6 @@ void leggiFoto(const Archivio &archivio, const QString &base, const QString &chi
     }
 }
 
-// One line in `font` from (x, y) on, in the device's units.
-void riga(Foglio &f, const QString &testo, const QFont &font, const QColor &colore, double x, double y, double larghezza,
-          Qt::Alignment allineamento = Qt::AlignLeft)
-{
-    f.riga(testo, font, colore, x, y, larghezza, allineamento);
-}
-
 void disegnaClasse(Foglio &f, const Classi::Classe &k, double destra, double y, double fascia)
 {
     QPainter &p = f.painter();
@@ -73,7 +66,7 @@ void disegnaClasse(Foglio &f, const Classi::Classe &k, double destra, double y, 
     p.scale(lato / 32.0, lato / 32.0);
     Classi::disegna(p, k.immagine);
     p.restore();
-    riga(f, QString::fromUtf8(k.nome), Foglio::carattere(8, true), Qt::black, destra - fascia, y + lato + f.mm(1), fascia,
+    f.riga(QString::fromUtf8(k.nome), Foglio::carattere(8, true), Qt::black, destra - fascia, y + lato + f.mm(1), fascia,
          Qt::AlignHCenter);
 }
 
@@ -135,8 +128,8 @@ void disegnaFoto(Foglio &f, const std::vector<SchedaSpecie::Foto> &foto)
             }
             const double yt = f.y() + h + f.mm(1);
             if (!ft.autore.isEmpty())
-                riga(f, QStringLiteral("Foto: ") + ft.autore, fa, Grigio, x, yt, w);
-            riga(f, ft.didascalia, fd, Qt::black, x, yt + f.altezzaRiga(fa), w);
+                f.riga(QStringLiteral("Foto: ") + ft.autore, fa, Grigio, x, yt, w);
+            f.riga(ft.didascalia, fd, Qt::black, x, yt + f.altezzaRiga(fa), w);
         }
         f.setY(f.y() + h + didascalie + f.mm(3));
     }
@@ -150,7 +143,7 @@ void disegnaUna(Foglio &f, const SchedaSpecie &s)
         if (!livello.trimmed().isEmpty())
             percorso << livello.trimmed();
     const QFont fp = Foglio::carattere(9);
-    riga(f, percorso.join(QStringLiteral(" › ")), fp, Grigio, a.left(), f.y(), a.width());
+    f.riga(percorso.join(QStringLiteral(" › ")), fp, Grigio, a.left(), f.y(), a.width());
     f.setY(f.y() + f.altezzaRiga(fp) + f.mm(2));
 
     // The class picture takes the top right corner; name and meaning the width beside it.
@@ -230,14 +223,14 @@ void disegna(QPagedPaintDevice &dispositivo, QPainter &painter, const std::vecto
         p.setPen(QPen(Grigio, g.mm(0.2)));
         p.drawLine(QPointF(b.left(), b.top() + g.mm(2)), QPointF(b.right(), b.top() + g.mm(2)));
         const double y = b.top() + g.mm(3);
-        riga(g, QStringLiteral("Tesmi · cartella %1").arg(cartella), fp, Grigio, b.left(), y, b.width() * 0.7);
-        riga(g, data, fp, Grigio, b.left(), y, b.width(), Qt::AlignRight);
+        g.riga(QStringLiteral("Tesmi · cartella %1").arg(cartella), fp, Grigio, b.left(), y, b.width() * 0.7);
+        g.riga(data, fp, Grigio, b.left(), y, b.width(), Qt::AlignRight);
     };
     f.disegnaTestata = [&](Foglio &g) {
         if (!corrente)
             return;
         const QFont ft = Foglio::carattere(9, false, true);
-        riga(g, corrente->nome + QStringLiteral(" (segue)"), ft, Grigio, g.area().left(), g.y(), g.area().width());
+        g.riga(corrente->nome + QStringLiteral(" (segue)"), ft, Grigio, g.area().left(), g.y(), g.area().width());
         g.setY(g.y() + g.altezzaRiga(ft) + g.mm(3));
     };
     for (size_t i = 0; i < schede.size(); ++i) {
