@@ -18,6 +18,7 @@
 #include "archive/percorsi.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QDir>
 #include <QPageLayout>
@@ -28,6 +29,25 @@
 #include <QStandardPaths>
 
 namespace {
+
+// Hands a widget's context-menu events to `apri`, which says whether it opened a menu.
+class FiltroMenu : public QObject
+{
+public:
+    FiltroMenu(QWidget *w, std::function<bool(QContextMenuEvent *)> apri) : QObject(w), m_apri(std::move(apri))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        return e->type() == QEvent::ContextMenu && m_apri(static_cast<QContextMenuEvent *>(e));
+    }
+
+private:
+    std::function<bool(QContextMenuEvent *)> m_apri;
+};
 
 // Where "Salva come PDF…" starts: the user's documents, never the base folder, even when the
 // program was started inside the documents folder (then the home folder, or the temporary one).
@@ -122,26 +142,35 @@ void Tesmi1::collegaStampa()
         const int n = nodo(pdfElenco);
         gestore([this, n] { stampaElenco(n, true); });
     });
-    Sistematica->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Sistematica, &QWidget::customContextMenuRequested, this, [this, stampaElenco_, pdfElenco](const QPoint &pos) {
-        QTreeWidgetItem *item = Sistematica->itemAt(pos);
-        if (!item)
+    // The menu opened with the mouse is for the node under it; from the keyboard (the menu key,
+    // Shift+F10), for the current node, shown under it.
+    auto menuAlbero = [this, stampaElenco_, pdfElenco](QContextMenuEvent *e, bool suViewport) {
+        QTreeWidgetItem *item = nullptr;
+        QPoint dove;
+        if (e->reason() == QContextMenuEvent::Mouse) {
+            dove = suViewport ? e->pos() : Sistematica->viewport()->mapFrom(Sistematica, e->pos());
+            item = Sistematica->itemAt(dove);
+        } else {
             item = Sistematica->currentItem();
+            if (item)
+                dove = Sistematica->visualItemRect(item).bottomLeft();
+        }
         const int n = Sistematica->indiceDi(item);
         if (n <= 0)
-            return;
+            return false;
         QMenu menu(Sistematica);
         menu.addAction(stampaElenco_);
         menu.addAction(pdfElenco);
         stampaElenco_->setData(n);
         pdfElenco->setData(n);
-        const QRect r = Sistematica->visualItemRect(item);
-        const QPoint dove = Sistematica->itemAt(pos) ? pos : r.bottomLeft();
         if (!menu.exec(Sistematica->viewport()->mapToGlobal(dove))) {
             stampaElenco_->setData(QVariant());
             pdfElenco->setData(QVariant());
         }
-    });
+        return true;
+    };
+    new FiltroMenu(Sistematica->viewport(), [menuAlbero](QContextMenuEvent *e) { return menuAlbero(e, true); });
+    new FiltroMenu(Sistematica, [menuAlbero](QContextMenuEvent *e) { return menuAlbero(e, false); });
 
     // Ctrl+P: the checklist while the tree has the focus, the card anywhere else.
     QAction *ctrlP = azione(this, "StampaCtrlP", QStringLiteral("Stampa…"));

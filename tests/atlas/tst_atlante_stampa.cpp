@@ -13,6 +13,9 @@
 #include "archive/query.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QPrinter>
@@ -209,6 +212,39 @@ private slots:
                                            QStringLiteral("Rosa canina"), QStringLiteral("pagina 1 di 1")}),
                  QString());
         QCOMPARE(m_registratori.messaggi, QStringList());
+    }
+
+    void menuDellAlbero_data()
+    {
+        QTest::addColumn<bool>("daTastiera");
+        QTest::addColumn<QString>("proposta");
+        // The mouse on the division's row, the current node the family.
+        QTest::newRow("mouse: il nodo sotto") << false << QStringLiteral("Elenco - Magnoliophyta.pdf");
+        QTest::newRow("tastiera: il nodo corrente") << true << QStringLiteral("Elenco - Rosaceae.pdf");
+    }
+
+    void menuDellAlbero()
+    {
+        QFETCH(bool, daTastiera);
+        QFETCH(QString, proposta);
+        auto *albero = presente<Albero>(w, "Sistematica");
+        albero->setCurrentItem(albero->nodo(3));
+        m_risposta.clear();   // the dialog is cancelled: only what it proposes counts
+        QStringList voci;
+        QTimer::singleShot(0, [&voci] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *a : m->actions())
+                    voci << a->text();
+                m->close();
+                m->actions().at(1)->trigger();
+            }
+        });
+        const QPoint p = albero->visualItemRect(albero->nodo(1)).center();
+        QContextMenuEvent e(daTastiera ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, p, albero->viewport()->mapToGlobal(p));
+        QApplication::sendEvent(daTastiera ? static_cast<QWidget *>(albero) : albero->viewport(), &e);
+        QCoreApplication::processEvents();
+        QCOMPARE(voci, (QStringList{QStringLiteral("Stampa elenco…"), QStringLiteral("Salva elenco come PDF…")}));
+        QCOMPARE(QFileInfo(m_proposta).fileName(), proposta);
     }
 
     void ctrlP()
