@@ -491,6 +491,7 @@ Tesmi1::Tesmi1()
     collegaScheda();
     collegaVisore();
     collegaTastiera();
+    collegaStampa();
 }
 
 Tesmi1::~Tesmi1() = default;

@@ -35,6 +35,7 @@ class SchedeTab;
 //   tesmi1_scheda.cpp     the species card and the class picture
 //   tesmi1_visore.cpp     the photo viewer: fit, enlarge, shrink, next, previous
 //   tesmi1_tastiera.cpp   the same by keyboard, beside the mouse
+//   tesmi1_stampa.cpp     the card and a node's checklist, printed or saved as PDF
 //   apertura_specie.cpp   the steps every opening of a species shares
 // The state the window's description names keeps those names and is public so it can be read;
 // only the window writes it. The controls and data views are private: they carry their names as
@@ -243,4 +244,10 @@ private:
     void collegaScheda();       // tesmi1_scheda.cpp
     void collegaVisore();       // tesmi1_visore.cpp
     void collegaTastiera();     // tesmi1_tastiera.cpp
+    void collegaStampa();       // tesmi1_stampa.cpp
+
+    // Printing (tesmi1_stampa.cpp): the card on show, or the checklist of the tree's node `indice`,
+    // on the system's printer or (pdf) to a PDF file the user names.
+    void stampaScheda(bool pdf);
+    void stampaElenco(int indice, bool pdf);
 };

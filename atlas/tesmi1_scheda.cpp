@@ -8,9 +8,9 @@
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
 #include "controls/twips.h"
-#include "archive/commestibilita.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
+#include "print/classi.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -109,15 +109,11 @@ void Tesmi1::CompilaScheda()
 
 void Tesmi1::MostraCommestibilita()
 {
-    // Exact comparison, case and blanks included; the deadliest class is tested first. Each level
-    // of danger has its sign, Smile(1) to Smile(4).
-    const QString c = testo(Com);
-    for (const Commestibilita::Classe &k : Commestibilita::Classi) {
-        if (c == QLatin1String(k.testo)) {
-            Smile[0]->show();
-            Smile[0]->copiaImmagine(*Smile[size_t(k.pericolo)]);
-            return;
-        }
+    // Exact comparison, case and blanks included: the table is the printed card's too.
+    if (const Classi::Classe *k = Classi::trova(testo(Com))) {
+        Smile[0]->show();
+        Smile[0]->copiaImmagine(*Smile[size_t(k->immagine)]);
+        return;
     }
     Smile[0]->hide();
 }

@@ -81,6 +81,12 @@ std::optional<int> RigaComando::esamina(int argc, char **argv, int minimo, int m
     return esaminaConApplicazione(lista, minimo, massimo);
 }
 
+int RigaComando::erroreUso(const QString &cosa) const
+{
+    scrivi(stderr, QStringLiteral("%1: %2\nPer l'aiuto: %1 --help\n").arg(m_programma, cosa));
+    return ErroreUso;
+}
+
 std::optional<int> RigaComando::esaminaConApplicazione(const QStringList &argv, int minimo, int massimo)
 {
     TestiParser testi;
@@ -91,10 +97,7 @@ std::optional<int> RigaComando::esaminaConApplicazione(const QStringList &argv, 
         ~Rimuovi() { QCoreApplication::removeTranslator(t); }
     } rimuovi{&testi};
 
-    auto errore = [this](const QString &cosa) {
-        scrivi(stderr, QStringLiteral("%1: %2\nPer l'aiuto: %1 --help\n").arg(m_programma, cosa));
-        return ErroreUso;
-    };
+    auto errore = [this](const QString &cosa) { return erroreUso(cosa); };
     if (!m_parser.parse(argv))
         return errore(m_parser.errorText());
     if (m_parser.isSet(m_aiuto)) {

@@ -28,6 +28,9 @@ public:
     std::optional<int> esamina(int argc, char **argv, int minimoArgomenti, int massimoArgomenti);
 
     const QCommandLineParser &parser() const { return m_parser; }
+    // A usage error found after reading (options that exclude each other, one missing): says it
+    // on standard error as esamina() does, and gives ErroreUso.
+    int erroreUso(const QString &cosa) const;
     QStringList argomenti() const { return m_parser.positionalArguments(); }
 
     QString testoAiuto() const;

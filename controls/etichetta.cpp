@@ -96,22 +96,34 @@ void Etichetta::setSelezionabile(bool s)
 
 void Etichetta::contextMenuEvent(QContextMenuEvent *e)
 {
-    if (!(textInteractionFlags() & Qt::TextSelectableByMouse)) {
+    const bool selezionabile = textInteractionFlags() & Qt::TextSelectableByMouse;
+    if (!selezionabile && actions().isEmpty()) {
         QLabel::contextMenuEvent(e);
         return;
     }
-    // Qt's own menu speaks English here: the same two entries, in Italian.
+    // Qt's own menu speaks English here: the same two entries, in Italian, then the window's
+    // actions given to the label.
     QMenu menu(this);
-    QAction *copia = menu.addAction(QStringLiteral("Copia"));
-    copia->setShortcut(QKeySequence::Copy);
-    copia->setEnabled(hasSelectedText());
-    QAction *tutto = menu.addAction(QStringLiteral("Seleziona tutto"));
-    tutto->setShortcut(QKeySequence::SelectAll);
+    QAction *copia = nullptr;
+    QAction *tutto = nullptr;
+    if (selezionabile) {
+        copia = menu.addAction(QStringLiteral("Copia"));
+        copia->setShortcut(QKeySequence::Copy);
+        copia->setEnabled(hasSelectedText());
+        tutto = menu.addAction(QStringLiteral("Seleziona tutto"));
+        tutto->setShortcut(QKeySequence::SelectAll);
+    }
+    if (!actions().isEmpty()) {
+        if (selezionabile)
+            menu.addSeparator();
+        menu.addActions(actions());
+    }
     QAction *scelta = menu.exec(e->globalPos());
-    if (scelta == copia)
+    if (scelta && scelta == copia)
         QApplication::clipboard()->setText(selectedText());
-    else if (scelta == tutto)
+    else if (scelta && scelta == tutto)
         setSelection(0, int(text().size()));
+    e->accept();
 }
 
 double Etichetta::larghezzaPer(const QString &testo) const

@@ -22,7 +22,8 @@ public:
     void setACapo(bool a);                        // word wrap
     void setAutoAltezza(bool a);                  // the height follows the text at the current width
     // The text can be selected with the mouse and copied (Ctrl+C, or the label's own menu), and
-    // looks as before.
+    // looks as before. Actions added to the label (QWidget::addAction) follow in that menu, and
+    // make one for a label that cannot be selected.
     void setSelezionabile(bool s);
     // The width, in the layout's twips whatever the window's scale, that shows `testo` whole on one
     // line in this label's font and margins.

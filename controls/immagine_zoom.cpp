@@ -177,6 +177,11 @@ QMenu *ImmagineZoom::creaMenu(QWidget *padre)
     QAction *copia = menu->addAction(QStringLiteral("Copia immagine"));
     copia->setEnabled(haImmagine());
     connect(copia, &QAction::triggered, this, [this] { copiaImmagine(); });
+    // The window's own actions given to the box.
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
     return menu;
 }
 

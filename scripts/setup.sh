@@ -24,6 +24,8 @@ PACKAGES_TEST=(
   xvfb xdotool imagemagick x11-utils
   # the installation test and the package: validators, manual pages, icon sizes, lintian
   desktop-file-utils appstream man-db file dpkg-dev lintian
+  # the printed pages checked with real PDF tools: pdftotext, pdfinfo, pdfimages
+  poppler-utils
   # the sanitizer build and the fuzz target
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )

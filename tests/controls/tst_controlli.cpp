@@ -1,9 +1,14 @@
+#include "controls/etichetta.h"
 #include "controls/finestra.h"
 #include "controls/immagine.h"
 #include "controls/twips.h"
 #include "pictures/immagini.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -149,6 +154,47 @@ private slots:
             QApplication::sendEvent(&freccia, &e);
         }
         QCOMPARE(clic.count(), 1);
+    }
+
+    // A label's menu: copying where the text can be selected, then the actions the window gave it;
+    // a label with neither has no menu of its own.
+    void menuDellEtichetta_data()
+    {
+        QTest::addColumn<bool>("selezionabile");
+        QTest::addColumn<bool>("conAzioni");
+        QTest::addColumn<QStringList>("voci");
+        const QString stampa = QStringLiteral("Stampa scheda…");
+        QTest::newRow("selezionabile") << true << false << QStringList{QStringLiteral("Copia"), QStringLiteral("Seleziona tutto")};
+        QTest::newRow("selezionabile, con azioni") << true << true
+                                                   << QStringList{QStringLiteral("Copia"), QStringLiteral("Seleziona tutto"), QString(), stampa};
+        QTest::newRow("solo azioni") << false << true << QStringList{stampa};
+        QTest::newRow("nessun menu") << false << false << QStringList{};
+    }
+
+    void menuDellEtichetta()
+    {
+        QFETCH(bool, selezionabile);
+        QFETCH(bool, conAzioni);
+        QFETCH(QStringList, voci);
+        QWidget finestra;
+        Etichetta e(&finestra, QStringLiteral("LabelNome"), QStringLiteral("Rosa canina"));
+        e.setSelezionabile(selezionabile);
+        QAction stampa(QStringLiteral("Stampa scheda…"));
+        if (conAzioni)
+            e.addAction(&stampa);
+        finestra.show();
+        QStringList viste;
+        QTimer::singleShot(0, [&viste] {
+            if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (const QAction *a : m->actions())
+                    viste << a->text();
+                m->close();
+            }
+        });
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), e.mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(&e, &ev);
+        QCoreApplication::processEvents();
+        QCOMPARE(viste, voci);
     }
 };
 

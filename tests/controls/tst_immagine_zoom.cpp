@@ -5,6 +5,7 @@
 #include "controls/immagine_zoom.h"
 #include "controls/twips.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QMenu>
@@ -147,6 +148,14 @@ private slots:
         QCOMPARE(voci.size(), 2);
         QCOMPARE(voci[0]->text(), QStringLiteral("Apri con il visualizzatore di immagini"));
         QCOMPARE(voci[1]->text(), QStringLiteral("Copia immagine"));
+        // The window's own actions given to the box follow.
+        QAction stampa(QStringLiteral("Stampa scheda…"));
+        m_box->addAction(&stampa);
+        std::unique_ptr<QMenu> conStampa(m_box->creaMenu(nullptr));
+        m_box->removeAction(&stampa);
+        QCOMPARE(conStampa->actions().size(), 4);
+        QVERIFY(conStampa->actions()[2]->isSeparator());
+        QCOMPARE(conStampa->actions()[3], &stampa);
 
         Visualizzatore v;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &v, "apri");

@@ -1,0 +1,100 @@
+#include "documento.h"
+
+#include "foglio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace Documento {
+
+namespace {
+
+QString perUtente(const QString &file)
+{
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+}
+
+} // namespace
+
+Esito scriviPdf(const QString &file, const QString &titolo,
+                const std::function<bool(QPagedPaintDevice &, QPainter &)> &disegna)
+{
+    Esito esito;
+    // QSaveFile: the temporary file beside the target, the rename on commit, the removal of the
+    // temporary file when it is not committed.
+    QSaveFile uscita(file);
+    if (QFileInfo(file).isDir()) {
+        esito.errore = QStringLiteral("Non si può scrivere «%1»: è una cartella.").arg(perUtente(file));
+        return esito;
+    }
+    if (!uscita.open(QIODevice::WriteOnly)) {
+        esito.errore = QStringLiteral("Non si può scrivere nella cartella «%1»: %2.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), uscita.errorString());
+        return esito;
+    }
+    bool completo = false;
+    {
+        QPdfWriter pdf(&uscita);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        pdf.setResolution(Foglio::DpiImmagini);
+        pdf.setTitle(titolo);
+        pdf.setCreator(QStringLiteral("Tesmi"));
+        QPainter p;
+        if (!p.begin(&pdf)) {
+            uscita.cancelWriting();
+            esito.errore = QStringLiteral("Non si può preparare il file «%1».").arg(perUtente(file));
+            return esito;
+        }
+        completo = disegna(pdf, p);
+        p.end();   // the last page and the document's tables go to the file here
+    }
+    if (!completo) {
+        uscita.cancelWriting();
+        esito.stato = Esito::Annullato;
+        return esito;
+    }
+    if (!uscita.commit()) {
+        esito.errore = QStringLiteral("Il file «%1» non è stato scritto: %2 (il disco è pieno?).")
+                           .arg(perUtente(file), uscita.errorString());
+        return esito;
+    }
+    esito.stato = Esito::Scritto;
+    return esito;
+}
+
+bool nellaCartella(const QString &file, const QString &cartella)
+{
+    const QString c = QFileInfo(cartella).canonicalFilePath();
+    const QString d = QFileInfo(QFileInfo(file).absolutePath()).canonicalFilePath();
+    if (c.isEmpty() || d.isEmpty())
+        return false;
+    return d == c || d.startsWith(c.endsWith(QLatin1Char('/')) ? c : c + QLatin1Char('/'));
+}
+
+QString nomeFile(const QString &testo)
+{
+    QString n;
+    n.reserve(testo.size() + 4);
+    for (const QChar c : testo) {
+        const bool vietato = c.unicode() < 32 || c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':')
+            || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"') || c == QLatin1Char('<')
+            || c == QLatin1Char('>') || c == QLatin1Char('|') || c.category() == QChar::Other_Control;
+        n += vietato ? QLatin1Char(' ') : c;
+    }
+    n = n.simplified();
+    // Not hidden, not "." or "..", not too long for a file system's 255 bytes.
+    while (n.startsWith(QLatin1Char('.')) || n.startsWith(QLatin1Char(' ')))
+        n.remove(0, 1);
+    while (n.toUtf8().size() > 200)
+        n.chop(1);
+    if (n.isEmpty())
+        n = QStringLiteral("Tesmi");
+    return n + QStringLiteral(".pdf");
+}
+
+} // namespace Documento

@@ -1,0 +1,149 @@
+// tesmi-stampa [--cartella DIR] --scheda "Genere specie" [--scheda ...] -o FILE.pdf
+// tesmi-stampa [--cartella DIR] --elenco [NODO] -o FILE.pdf
+//
+// Writes species cards (each from a new sheet) or the checklist of the whole archive or of one
+// node of the systematic tree to a PDF file, with the pages the atlas prints. The file is written
+// whole or not at all. Exit status 0 when written, 1 when a name is not in the archive (every one
+// listed, no file written), 2 when the base folder or its archive cannot be read, 64 for a command
+// line it does not understand, 73 when the file cannot be written.
+
+#include "cli/riga_comando.h"
+#include "archive/archivio.h"
+#include "archive/errore_archivio.h"
+#include "archive/percorsi.h"
+#include "print/documento.h"
+#include "print/elenco.h"
+#include "print/scheda.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr int NomeAssente = 1;
+constexpr int CartellaIlleggibile = 2;
+constexpr int FileNonScritto = 73;   // the conventional "cannot create the output file"
+
+void scrivi(FILE *f, const QString &testo)
+{
+    std::fprintf(f, "%s\n", testo.toUtf8().constData());
+}
+
+int esegui(const QCommandLineParser &parser, const QString &cartella, const QString &uscita, bool elenco,
+           const QStringList &argomenti)
+{
+    const QString base = QDir(cartella).absolutePath();
+    if (!QFileInfo(base).isDir()) {
+        scrivi(stderr, QStringLiteral("La cartella «%1» non si può leggere.").arg(QDir::toNativeSeparators(base)));
+        return CartellaIlleggibile;
+    }
+    if (Documento::nellaCartella(uscita, base)) {
+        scrivi(stderr, QStringLiteral("Il file «%1» starebbe nella cartella di Tesmi, che non viene mai modificata: "
+                                      "sceglierne un altro.").arg(QDir::toNativeSeparators(uscita)));
+        return FileNonScritto;
+    }
+    std::shared_ptr<Archivio> archivio;
+    try {
+        archivio = Archivio::apri(Percorsi::archivio(base));
+    } catch (const ErroreArchivio &e) {
+        scrivi(stderr, e.messaggio());
+        return CartellaIlleggibile;
+    }
+    const QString nomeCartella = QDir(base).dirName();
+
+    Documento::Esito esito;
+    if (elenco) {
+        Elenco::Nodo nodo = Elenco::tutto();
+        if (!argomenti.isEmpty()) {
+            const auto trovato = Elenco::trovaNodo(*archivio, argomenti.first());
+            if (!trovato) {
+                scrivi(stderr, QStringLiteral("Nessun nodo dell'albero si chiama «%1».").arg(argomenti.first()));
+                return NomeAssente;
+            }
+            nodo = *trovato;
+        }
+        const Elenco::Dati dati = Elenco::leggi(*archivio, nodo);
+        esito = Documento::scriviPdf(uscita, QStringLiteral("Elenco - ") + nodo.nome,
+                                     [&](QPagedPaintDevice &d, QPainter &p) { return Elenco::disegna(d, p, dati, nomeCartella); });
+    } else {
+        std::vector<SchedaSpecie> schede;
+        QStringList assenti;
+        for (const QString &nome : parser.values(QStringLiteral("scheda"))) {
+            if (auto s = Scheda::leggi(*archivio, base, nome.simplified()))
+                schede.push_back(std::move(*s));
+            else
+                assenti << nome;
+        }
+        if (!assenti.isEmpty()) {
+            scrivi(stderr, QStringLiteral("Specie non trovate nell'archivio (nessun file scritto):"));
+            for (const QString &a : assenti)
+                scrivi(stderr, QStringLiteral("- ") + a);
+            return NomeAssente;
+        }
+        esito = Documento::scriviPdf(uscita, schede.size() == 1 ? schede.front().nome : QStringLiteral("Schede delle specie"),
+                                     [&](QPagedPaintDevice &d, QPainter &p) {
+                                         Scheda::disegna(d, p, schede, nomeCartella);
+                                         return true;
+                                     });
+    }
+    if (!esito.riuscito()) {
+        scrivi(stderr, esito.errore);
+        return FileNonScritto;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    RigaComando riga(QStringLiteral("tesmi-stampa"),
+                     QStringLiteral("Scrive in un file PDF le schede di alcune specie, o l'elenco delle specie di tutto "
+                                    "l'archivio o di un nodo dell'albero (divisione, classe, famiglia o genere).\n"
+                                    "Esce con 0 se il file è scritto, 1 se un nome non è nell'archivio, 2 se la cartella "
+                                    "non si legge, 73 se il file non si può scrivere."),
+                     QStringLiteral("(--scheda \"Genere specie\" ... | --elenco [nodo]) -o file.pdf"));
+    riga.aggiungiOpzione({{QStringLiteral("c"), QStringLiteral("cartella")},
+                          QStringLiteral("La cartella di Tesmi da leggere (di norma quella corrente)."),
+                          QStringLiteral("cartella")});
+    riga.aggiungiOpzione({{QStringLiteral("s"), QStringLiteral("scheda")},
+                          QStringLiteral("La scheda della specie indicata (genere e specie); si può ripetere."),
+                          QStringLiteral("specie")});
+    riga.aggiungiOpzione({{QStringLiteral("e"), QStringLiteral("elenco")},
+                          QStringLiteral("L'elenco delle specie di tutto l'archivio o del nodo indicato.")});
+    riga.aggiungiOpzione({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Il file PDF da scrivere."),
+                          QStringLiteral("file")});
+    riga.aggiungiArgomento(QStringLiteral("nodo"), QStringLiteral("Con --elenco: il nodo dell'albero, come vi è scritto."),
+                           QStringLiteral("[nodo]"));
+    if (const auto fine = riga.esamina(argc, argv, 0, 1))
+        return *fine;
+    const QCommandLineParser &p = riga.parser();
+    const bool schede = p.isSet(QStringLiteral("scheda"));
+    const bool elenco = p.isSet(QStringLiteral("elenco"));
+    // The command line is checked whole before anything is read.
+    if (schede == elenco)
+        return riga.erroreUso(QStringLiteral("indicare --scheda oppure --elenco"));
+    if (p.value(QStringLiteral("output")).isEmpty())
+        return riga.erroreUso(QStringLiteral("manca il file da scrivere (-o file.pdf)"));
+    if (schede && !riga.argomenti().isEmpty())
+        return riga.erroreUso(QStringLiteral("un nodo si indica solo con --elenco"));
+    const QString cartella = p.isSet(QStringLiteral("cartella")) ? p.value(QStringLiteral("cartella")) : QDir::currentPath();
+
+    // The pages need fonts and a painter, not a display: a tool for batches runs on a server too.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    try {
+        return esegui(p, cartella, p.value(QStringLiteral("output")), elenco, riga.argomenti());
+    } catch (const ErroreArchivio &e) {
+        scrivi(stderr, e.messaggio());
+        return CartellaIlleggibile;
+    } catch (const std::bad_alloc &) {
+        scrivi(stderr, QStringLiteral("Memoria insufficiente: nessun file scritto."));
+        return FileNonScritto;
+    }
+}
