@@ -1,0 +1,281 @@
+#include "indice_ricerca.h"
+
+#include "lettura_voci.h"
+#include "parole_italiane.h"
+#include "tokenizzatore.h"
+#include "vocabolario.h"
+#include "archive/archivio.h"
+#include "archive/percorsi.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+namespace Ricerca {
+namespace {
+
+// The marks snippet() puts around a matched word: characters of the private use area, which the
+// texts are cleared of before indexing, so a mark is never the archive's own.
+constexpr char16_t InizioEvidenza = 0xE000;
+constexpr char16_t FineEvidenza = 0xE001;
+constexpr int ParoleEstratto = 14;
+
+// Control characters and runs of blanks as one blank: a heading is one line.
+QString inUnaRiga(QString t)
+{
+    for (QChar &c : t)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    return t.simplified();
+}
+
+QString pulito(const QString &t)
+{
+    if (!t.contains(QChar(InizioEvidenza)) && !t.contains(QChar(FineEvidenza)))
+        return t;
+    QString r = t;
+    r.replace(QChar(InizioEvidenza), QLatin1Char(' '));
+    r.replace(QChar(FineEvidenza), QLatin1Char(' '));
+    return r;
+}
+
+std::string ordinePerPunteggio()
+{
+    std::string s = "SELECT rowid FROM voci WHERE voci MATCH ?1 ORDER BY bm25(voci";
+    for (double p : Pesi)
+        s += ", " + std::to_string(p);
+    return s + ")";
+}
+
+// A term of the query, always between double quotes: a string there is only ever a string.
+std::string frase(const std::string &termine)
+{
+    std::string r = "\"";
+    for (char c : termine) {
+        if (c == '"')
+            r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+// Whether the word is another inflection of a word the index holds: a term that begins with the
+// word's stem and that the word itself begins with ("ghiandolare", stem "ghiandol", and the term
+// "ghiandolar" of "ghiandolari"). Such a word is found by its stem as typed, and is no typo.
+bool flessione(const Vocabolario &v, const std::string &radice, const std::string &piegata)
+{
+    if (piegata.compare(0, radice.size(), radice) != 0)
+        return false;
+    for (size_t n = radice.size() + 1; n <= piegata.size(); ++n)
+        if (v.contiene(std::string_view(piegata).substr(0, n)))
+            return true;
+    return false;
+}
+
+int lettere(const std::string &utf8)
+{
+    return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+QString Esito::intestazione() const
+{
+    switch (stato) {
+    case Vuota: return QStringLiteral("Nessuna parola da cercare: scrivi una parola.");
+    case Nessuno: return QStringLiteral("Nessun risultato per «%1»").arg(scritto);
+    case Trovato: break;
+    }
+    QString t = QStringLiteral("Risultati per «%1»").arg(cercato);
+    if (corretto)
+        t += QStringLiteral(" (cercavi «%1»)").arg(scritto);
+    return t;
+}
+
+int Esito::totale() const
+{
+    int n = 0;
+    for (int c : conteggi)
+        n += c;
+    return n;
+}
+
+std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase)
+{
+    const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
+    auto indice = std::make_shared<Indice>(leggiVoci(*archivio));
+    indice->m_cartella = cartellaBase;
+    return indice;
+}
+
+Indice::Indice(std::vector<Voce> voci)
+    : m_voci(std::move(voci)), m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+{
+    sqlite3 *db = m_db.get();
+    Tokenizzatore::registra(db);
+    eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
+                  "tokenize='tesmi_italiano')");
+    eseguiSql(db, "BEGIN");
+    {
+        Istruzione ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
+        for (size_t i = 0; i < m_voci.size(); ++i) {
+            ins.leghi(1, sqlite3_int64(i + 1));
+            for (int c = 0; c < NumeroColonne; ++c)
+                ins.leghi(c + 2, pulito(m_voci[i].testi[size_t(c)]).toStdString());
+            ins.passo();
+            ins.azzera();
+        }
+    }
+    eseguiSql(db, "COMMIT");
+
+    std::vector<Vocabolario::Termine> termini;
+    eseguiSql(db, "CREATE VIRTUAL TABLE temp.vocabolario USING fts5vocab(main, voci, row)");
+    {
+        Istruzione st(db, "SELECT term, doc FROM temp.vocabolario");
+        while (st.passo())
+            termini.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1)});
+    }
+    eseguiSql(db, "DROP TABLE temp.vocabolario");
+    m_vocabolario = std::make_unique<Vocabolario>(std::move(termini));
+}
+
+Indice::~Indice() = default;
+
+size_t Indice::termini() const
+{
+    return m_vocabolario->size();
+}
+
+struct Indice::Analisi
+{
+    std::vector<ParoleItaliane::Parola> parole;
+    std::vector<std::string> correzioni;   // per word: its nearest term, empty when not corrected
+    std::string espressione;
+};
+
+Indice::Analisi Indice::analizza(const QString &testo) const
+{
+    Analisi a;
+    a.parole = m_parole->parole(testo.left(TestoMassimo));
+    if (a.parole.size() > size_t(ParoleMassime))
+        a.parole.resize(size_t(ParoleMassime));
+    // Each word as the beginning of a term; a word no term begins with also as its nearest term.
+    a.correzioni.resize(a.parole.size());
+    for (size_t i = 0; i < a.parole.size(); ++i) {
+        const auto &p = a.parole[i];
+        std::string parte = frase(p.radice) + "*";
+        const bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
+            || flessione(*m_vocabolario, p.radice, p.piegata);
+        if (!noto) {
+            a.correzioni[i] = m_vocabolario->piuVicino(p.radice, Vocabolario::distanzaAmmessa(lettere(p.piegata)));
+            if (!a.correzioni[i].empty())
+                parte = "(" + parte + " OR " + frase(a.correzioni[i]) + ")";
+        }
+        if (!a.espressione.empty())
+            a.espressione += " AND ";
+        a.espressione += parte;
+    }
+    return a;
+}
+
+std::string Indice::espressione(const QString &testo) const
+{
+    return analizza(testo).espressione;
+}
+
+Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
+{
+    Esito e;
+    Analisi a = analizza(testo);
+    const auto &parole = a.parole;
+    const auto &correzioni = a.correzioni;
+    const std::string &espressione = a.espressione;
+    // The words as typed, from the first to the last one taken, in one line.
+    const QString scritto = parole.empty() ? QString()
+        : testo.mid(parole.front().inizio, parole.back().inizio + parole.back().lunghezza - parole.front().inizio);
+    e.scritto = inUnaRiga(scritto);
+    if (parole.empty())
+        return e;
+
+    sqlite3 *db = m_db.get();
+    std::array<std::vector<sqlite3_int64>, NumeroTipi> tenute;
+    {
+        Istruzione st(db, ordinePerPunteggio().c_str());
+        st.leghi(1, espressione);
+        while (st.passo()) {
+            const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+            if (id < 1 || size_t(id) > m_voci.size())
+                continue;
+            const int t = int(m_voci[size_t(id - 1)].tipo);
+            ++e.conteggi[size_t(t)];
+            if ((!opzioni.tipo || int(*opzioni.tipo) == t) && int(tenute[size_t(t)].size()) < opzioni.limite)
+                tenute[size_t(t)].push_back(id);
+        }
+    }
+
+    Istruzione estratto(db, "SELECT snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
+    const std::string inizio = QString(QChar(InizioEvidenza)).toStdString();
+    const std::string fine = QString(QChar(FineEvidenza)).toStdString();
+    for (const auto &ids : tenute) {
+        for (sqlite3_int64 id : ids) {
+            Risultato r;
+            r.voce = &m_voci[size_t(id - 1)];
+            estratto.leghi(1, espressione);
+            estratto.leghi(2, inizio);
+            estratto.leghi(3, fine);
+            estratto.leghi(4, sqlite3_int64(ParoleEstratto));
+            estratto.leghi(5, id);
+            if (estratto.passo()) {
+                const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 0)));
+                int da = -1;
+                for (QChar c : s) {
+                    if (c == QChar(InizioEvidenza)) {
+                        da = int(r.estratto.size());
+                    } else if (c == QChar(FineEvidenza)) {
+                        if (da >= 0)
+                            r.evidenziate.append({da, int(r.estratto.size()) - da});
+                        da = -1;
+                    } else {
+                        r.estratto += c.isSpace() || c.category() == QChar::Other_Control ? QChar(u' ') : c;
+                    }
+                }
+            }
+            estratto.azzera();
+            e.risultati.push_back(std::move(r));
+        }
+    }
+
+    e.stato = e.totale() > 0 ? Esito::Trovato : Esito::Nessuno;
+    // A corrected word is shown as an entry that matched writes it, in its place in the text typed.
+    QString cercato = scritto;
+    for (size_t i = parole.size(); i-- > 0;) {
+        if (correzioni[i].empty())
+            continue;
+        QString scritta;
+        for (const Risultato &r : e.risultati) {
+            for (const QString &t : r.voce->testi) {
+                for (const auto &p : m_parole->parole(t))
+                    if (p.radice == correzioni[i]) {
+                        scritta = p.scritta.toLower();
+                        break;
+                    }
+                if (!scritta.isEmpty())
+                    break;
+            }
+            if (!scritta.isEmpty())
+                break;
+        }
+        if (scritta.isEmpty())
+            scritta = QString::fromStdString(correzioni[i]);
+        if (scritta.compare(parole[i].scritta, Qt::CaseInsensitive) != 0) {
+            cercato.replace(parole[i].inizio - parole.front().inizio, parole[i].lunghezza, scritta);
+            e.corretto = true;
+        }
+    }
+    e.cercato = inUnaRiga(cercato);
+    return e;
+}
+
+} // namespace Ricerca
