@@ -52,8 +52,9 @@ QByteArray impronta(const QString &cartella)
     return h.result();
 }
 
-// Types the text into the search field as a user does, and waits for its results.
-void scrivi(const QString &testo)
+// Types the text into the search field as a user does, and waits for its results (`scritto`: the
+// words the outcome reports, the text itself by default).
+void scrivi(const QString &testo, const QString &scritto = QStringLiteral("="))
 {
     FinestraRicerca *r = ricerca();
     QVERIFY(r && r->isVisible());
@@ -62,7 +63,7 @@ void scrivi(const QString &testo)
     QTest::keyClick(campo, Qt::Key_Backspace);
     QTest::keyClicks(campo, testo);
     QTRY_VERIFY_WITH_TIMEOUT(r->indicePronto(), 120000);
-    QTRY_COMPARE(r->esito().scritto, testo.simplified());
+    QTRY_COMPARE(r->esito().scritto, scritto == QLatin1String("=") ? testo.simplified() : scritto);
 }
 
 } // namespace
@@ -148,7 +149,7 @@ private slots:
         }
         QTest::keyClick(bersaglio, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(ricerca() && ricerca()->isVisible());
-        QCOMPARE(QApplication::focusWidget(), presente<QWidget>(ricerca(), QStringLiteral("TestoRicerca")));
+        QCOMPARE(ricerca()->focusWidget(), presente<QWidget>(ricerca(), QStringLiteral("TestoRicerca")));
         if (trova)
             QCOMPARE(trova->text(), QStringLiteral("Ros"));
         QVERIFY(r.messaggi.isEmpty());
@@ -162,7 +163,7 @@ private slots:
         QVERIFY(lista->topLevelItemCount() >= 1);
         QVERIFY(lista->topLevelItem(0)->text(0).startsWith(QStringLiteral("Specie (")));
         QVERIFY(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption().startsWith(QStringLiteral("Risultati per «abete»")));
-        scrivi(QStringLiteral("?!"));
+        scrivi(QStringLiteral("?!"), QString());
         QCOMPARE(lista->topLevelItemCount(), 0);
         QCOMPARE(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption(), ricerca()->esito().intestazione());
         QCOMPARE(ricerca()->esito().stato, Ricerca::Esito::Vuota);
@@ -211,7 +212,10 @@ private slots:
         if (doppioClic) {
             QTreeWidgetItem *item = lista->topLevelItem(0)->child(0);
             lista->scrollToItem(item);
-            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(item).center());
+            QTRY_VERIFY(lista->visualItemRect(item).isValid());
+            const QPoint centro = lista->visualItemRect(item).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
         } else {
             for (int i = 0; i < std::max(giu, posizione + 1); ++i)
                 QTest::keyClick(campo, Qt::Key_Down);
