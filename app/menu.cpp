@@ -82,6 +82,8 @@ Menu::Menu()
     ComExit->setPicture(Grafica::immagineEsci());
     dichiara(ComExit, true);
     connect(ComExit, &QToolButton::clicked, this, [this] { ComExit_Click(); });
+    // The search comes last in the Tab order: the items and Exit keep their places.
+    setTabOrder(ComExit, ComCerca);
 
     applicaStrati();
 }

@@ -61,17 +61,18 @@ std::string frase(const std::string &termine)
     return r + "\"";
 }
 
-// Whether the word is another inflection of a word the index holds: a term that begins with the
-// word's stem and that the word itself begins with ("ghiandolare", stem "ghiandol", and the term
-// "ghiandolar" of "ghiandolari"). Such a word is found by its stem as typed, and is no typo.
-bool flessione(const Vocabolario &v, const std::string &radice, const std::string &piegata)
+// The terms that begin with the word's stem and that the word itself begins with, shorter than the
+// word: the stems of other inflections of it ("ghiandolare", stem "ghiandol", and the term
+// "ghiandolar" of "ghiandolari").
+std::vector<std::string> flessioni(const Vocabolario &v, const std::string &radice, const std::string &piegata)
 {
+    std::vector<std::string> r;
     if (piegata.compare(0, radice.size(), radice) != 0)
-        return false;
-    for (size_t n = radice.size() + 1; n <= piegata.size(); ++n)
+        return r;
+    for (size_t n = radice.size() + 1; n < piegata.size(); ++n)
         if (v.contiene(std::string_view(piegata).substr(0, n)))
-            return true;
-    return false;
+            r.push_back(piegata.substr(0, n));
+    return r;
 }
 
 int lettere(const std::string &utf8)
@@ -161,18 +162,32 @@ Indice::Analisi Indice::analizza(const QString &testo) const
     a.parole = m_parole->parole(testo.left(TestoMassimo));
     if (a.parole.size() > size_t(ParoleMassime))
         a.parole.resize(size_t(ParoleMassime));
-    // Each word as the beginning of a term; a word no term begins with also as its nearest term.
+    // Each word stands for: its stem (every inflection of it), itself as the beginning of a longer
+    // word ("bel" for "bellis"), and the terms between the two, stems of other inflections that the
+    // word begins with ("ghiandolar" of "ghiandolari" for "ghiandolare"). A word that none of these
+    // finds also stands for its nearest term. The stem alone as a beginning would be too wide:
+    // "perche", stem "perc", would find "percorrono".
     a.correzioni.resize(a.parole.size());
     for (size_t i = 0; i < a.parole.size(); ++i) {
         const auto &p = a.parole[i];
-        std::string parte = frase(p.radice) + "*";
+        std::vector<std::string> alternative;
+        if (p.radice != p.piegata)
+            alternative.push_back(frase(p.radice));
+        alternative.push_back(frase(p.piegata) + "*");
+        for (const std::string &t : flessioni(*m_vocabolario, p.radice, p.piegata))
+            alternative.push_back(frase(t));
         const bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
-            || flessione(*m_vocabolario, p.radice, p.piegata);
+            || alternative.size() > (p.radice != p.piegata ? 2u : 1u);
         if (!noto) {
             a.correzioni[i] = m_vocabolario->piuVicino(p.radice, Vocabolario::distanzaAmmessa(lettere(p.piegata)));
             if (!a.correzioni[i].empty())
-                parte = "(" + parte + " OR " + frase(a.correzioni[i]) + ")";
+                alternative.push_back(frase(a.correzioni[i]));
         }
+        std::string parte;
+        for (const std::string &x : alternative)
+            parte += (parte.empty() ? "" : " OR ") + x;
+        if (alternative.size() > 1)
+            parte = "(" + parte + ")";
         if (!a.espressione.empty())
             a.espressione += " AND ";
         a.espressione += parte;
