@@ -29,6 +29,8 @@ public:
     void azzera() { sqlite3_reset(m_st); sqlite3_clear_bindings(m_st); }
     void leghi(int i, const std::string &testo) { sqlite3_bind_text(m_st, i, testo.data(), int(testo.size()), SQLITE_TRANSIENT); }
     void leghi(int i, sqlite3_int64 n) { sqlite3_bind_int64(m_st, i, n); }
+    // Bound without a copy: the bytes must outlive the step.
+    void leghiSenzaCopia(int i, const char *byte, int n) { sqlite3_bind_text(m_st, i, byte, n, SQLITE_STATIC); }
 
 private:
     sqlite3_stmt *m_st = nullptr;

@@ -121,10 +121,13 @@ Indice::Indice(std::vector<Voce> voci)
     eseguiSql(db, "BEGIN");
     {
         Istruzione ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
+        std::array<QByteArray, NumeroColonne> testi;
         for (size_t i = 0; i < m_voci.size(); ++i) {
             ins.leghi(1, sqlite3_int64(i + 1));
-            for (int c = 0; c < NumeroColonne; ++c)
-                ins.leghi(c + 2, pulito(m_voci[i].testi[size_t(c)]).toStdString());
+            for (int c = 0; c < NumeroColonne; ++c) {
+                testi[size_t(c)] = pulito(m_voci[i].testi[size_t(c)]).toUtf8();
+                ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
+            }
             ins.passo();
             ins.azzera();
         }

@@ -6,12 +6,8 @@
 #include <array>
 #include <new>
 
+namespace ParoleItalianeDettagli {
 namespace {
-
-// What a code point is to a word: a separator, a mark to drop inside a word (a combining accent
-// after its letter), or a letter or digit to keep in its folded form.
-constexpr char32_t Separatore = 0;
-constexpr char32_t Segno = 1;
 
 char32_t piegaLento(char32_t c)
 {
@@ -54,7 +50,9 @@ const std::array<char32_t, Tabellati> &tabella()
     return t;
 }
 
-inline char32_t piega(char32_t c)
+} // namespace
+
+char32_t piega(char32_t c)
 {
     if (c < 0x80) {
         if (c >= 'A' && c <= 'Z')
@@ -67,7 +65,7 @@ inline char32_t piega(char32_t c)
 }
 
 // One code point from UTF-8; an invalid or cut-off sequence is one byte of U+FFFD, a separator.
-inline char32_t leggi(const unsigned char *s, int n, int &i)
+char32_t leggi(const unsigned char *s, int n, int &i)
 {
     const unsigned char b = s[i];
     if (b < 0x80) {
@@ -110,7 +108,7 @@ inline char32_t leggi(const unsigned char *s, int n, int &i)
     return c;
 }
 
-inline void scrivi(std::string &s, char32_t c)
+void scrivi(std::string &s, char32_t c)
 {
     if (c < 0x80) {
         s.push_back(char(c));
@@ -129,7 +127,7 @@ inline void scrivi(std::string &s, char32_t c)
     }
 }
 
-} // namespace
+} // namespace ParoleItalianeDettagli
 
 ParoleItaliane::ParoleItaliane()
     : m_stemmer(sb_stemmer_new("italian", "UTF_8"))
@@ -145,54 +143,34 @@ ParoleItaliane::~ParoleItaliane()
 
 void ParoleItaliane::perOgniParola(const char *utf8, int byte, const Visitatore &parola)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(utf8);
-    std::string piegata;
-    int inizio = -1, fine = 0;
-    int i = 0;
-    while (i < byte) {
-        const int qui = i;
-        const char32_t c = piega(leggi(s, byte, i));
-        if (c == Separatore) {
-            if (inizio >= 0) {
-                if (!parola(inizio, fine, piegata))
-                    return;
-                inizio = -1;
-            }
-            continue;
-        }
-        if (c == Segno) {
-            // A mark after a letter belongs to it; one with no letter before it is nothing.
-            if (inizio >= 0)
-                fine = i;
-            continue;
-        }
-        if (inizio < 0) {
-            inizio = qui;
-            piegata.clear();
-        }
-        fine = i;
-        if (int(piegata.size()) < ParolaMassima - 3)
-            scrivi(piegata, c);
-    }
-    if (inizio >= 0)
-        parola(inizio, fine, piegata);
+    perOgniParolaIn(utf8, byte, parola);
 }
 
 std::string_view ParoleItaliane::radice(std::string_view piegata)
 {
-    auto trovata = m_radici.find(std::string(piegata));
-    if (trovata != m_radici.end())
-        return trovata->second;
-    const sb_symbol *r = sb_stemmer_stem(m_stemmer, reinterpret_cast<const sb_symbol *>(piegata.data()), int(piegata.size()));
-    if (!r)
-        throw std::bad_alloc();
-    std::string stem(reinterpret_cast<const char *>(r), size_t(sb_stemmer_length(m_stemmer)));
-    // A word the stemmer takes to nothing keeps itself: an empty term would match nothing.
-    if (stem.empty())
-        stem = std::string(piegata);
-    if (m_radici.size() >= RadiciMassime)
-        m_radici.clear();
-    return m_radici.emplace(std::string(piegata), std::move(stem)).first->second;
+    // FNV-1a over the word's bytes picks its slot.
+    quint32 h = 2166136261u;
+    for (char c : piegata)
+        h = (h ^ quint8(c)) * 16777619u;
+    Recente &recente = m_recenti[h & (Recenti - 1)];
+    if (recente.parola == piegata && !recente.radice.empty())
+        return recente.radice;
+    auto trovata = m_radici.find(piegata);
+    if (trovata == m_radici.end()) {
+        const sb_symbol *r = sb_stemmer_stem(m_stemmer, reinterpret_cast<const sb_symbol *>(piegata.data()), int(piegata.size()));
+        if (!r)
+            throw std::bad_alloc();
+        std::string stem(reinterpret_cast<const char *>(r), size_t(sb_stemmer_length(m_stemmer)));
+        // A word the stemmer takes to nothing keeps itself: an empty term would match nothing.
+        if (stem.empty())
+            stem = std::string(piegata);
+        if (m_radici.size() >= RadiciMassime)
+            m_radici.clear();
+        trovata = m_radici.emplace(std::string(piegata), std::move(stem)).first;
+    }
+    recente.parola.assign(piegata);
+    recente.radice = trovata->second;
+    return recente.radice;
 }
 
 std::vector<ParoleItaliane::Parola> ParoleItaliane::parole(const QString &testo)

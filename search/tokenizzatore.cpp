@@ -38,7 +38,7 @@ int dividi(Fts5Tokenizer *t, void *ctx, int flags, const char *testo, int byte,
     int rc = SQLITE_OK;
     // No exception may cross into SQLite's C frames: a failure becomes its out-of-memory code.
     try {
-        ParoleItaliane::perOgniParola(testo, byte, [&](int inizio, int fine, std::string_view piegata) {
+        ParoleItaliane::perOgniParolaIn(testo, byte, [&](int inizio, int fine, std::string_view piegata) {
             const std::string_view termine = soloPiegata ? piegata : s->parole.radice(piegata);
             rc = token(ctx, 0, termine.data(), int(termine.size()), inizio, fine);
             return rc == SQLITE_OK;

@@ -1,6 +1,7 @@
 #include "vocabolario.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 // Written here rather than taken from a library: the bound that stops a comparison early and the
@@ -11,8 +12,14 @@ int distanza(std::string_view a, std::string_view b, int massima)
     const int n = int(a.size()), m = int(b.size());
     if (std::abs(n - m) > massima)
         return massima + 1;
-    // Three rows of the table: two back for the swap of neighbours.
-    std::vector<int> pp(size_t(m) + 1), p(size_t(m) + 1), c(size_t(m) + 1);
+    // Three rows of the table (two back for the swap of neighbours), on the stack: this runs for
+    // every term of the vocabulary at each typo. Words are cut at ParolaMassima bytes, so a longer
+    // text is nothing the index holds.
+    constexpr int Massimo = 72;
+    if (n >= Massimo || m >= Massimo)
+        return massima + 1;
+    std::array<int, Massimo> riga0{}, riga1{}, riga2{};
+    int *pp = riga0.data(), *p = riga1.data(), *c = riga2.data();
     for (int j = 0; j <= m; ++j)
         p[size_t(j)] = j;
     for (int i = 1; i <= n; ++i) {
@@ -28,8 +35,10 @@ int distanza(std::string_view a, std::string_view b, int massima)
         }
         if (minimoRiga > massima)
             return massima + 1;
-        std::swap(pp, p);
-        std::swap(p, c);
+        int *vecchia = pp;
+        pp = p;
+        p = c;
+        c = vecchia;
     }
     return std::min(p[size_t(m)], massima + 1);
 }

@@ -7,7 +7,7 @@
 // resident memory of that road. Then the floors, in the same run: building the index against FTS5
 // with the plain unicode61 tokenizer indexing the same texts on a plain in-memory connection, and
 // each keystroke against the same MATCH query with its snippets stepped, every row, on that plain
-// index. Medians of 9.
+// index (its terms as beginnings there: that index holds words, not stems). Medians of 9.
 //
 // With no folder, the largest-scale folder is written by the demo generator into a temporary
 // folder. With --access, a folder holding only the Access archive given (read by the build's reader).
@@ -101,6 +101,23 @@ double interrogazioneSemplice(sqlite3 *db, const std::string &espressione)
     return byte == size_t(-1) ? 0 : r;
 }
 
+// The plain index holds words as written, not stems: every term of the query as a beginning there,
+// so it finds the rows the program's index finds (a corrected stem "corbezzol" finds "corbezzolo").
+std::string comeInizi(const std::string &e)
+{
+    std::string r;
+    bool dentro = false;
+    for (size_t i = 0; i < e.size(); ++i) {
+        r += e[i];
+        if (e[i] != '"')
+            continue;
+        dentro = !dentro;
+        if (!dentro && (i + 1 >= e.size() || e[i + 1] != '*'))
+            r += '*';
+    }
+    return r;
+}
+
 struct Tasto
 {
     const char *nome;
@@ -138,7 +155,7 @@ int main(int argc, char **argv)
     const std::vector<Tasto> tasti = {
         {"una parola", QStringLiteral("foglie")},
         {"due inizi di parola", QStringLiteral("fiori gia")},
-        {"errore di battitura", QStringLiteral("lanceolatte")},
+        {"errore di battitura", QStringLiteral("corbezolo")},
     };
 
     // --- The program's road ---------------------------------------------------------------
@@ -195,9 +212,10 @@ int main(int argc, char **argv)
         a1.start();
         semplice = indiceSemplice(voci);
         const double p = ms(a1);
+        std::vector<Ricerca::Voce> copia = voci;   // the program hands its entries over, never copies them
         QElapsedTimer a2;
         a2.start();
-        indice = std::make_unique<Ricerca::Indice>(voci);
+        indice = std::make_unique<Ricerca::Indice>(std::move(copia));
         const double c = ms(a2);
         costruzione.push_back(c);
         pavimento.push_back(p);
@@ -206,7 +224,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<double>> pavimentiTasto(tasti.size());
     for (int r = 0; r < Ripetizioni; ++r)
         for (size_t k = 0; k < tasti.size(); ++k)
-            pavimentiTasto[k].push_back(interrogazioneSemplice(semplice, indice->espressione(tasti[k].testo)));
+            pavimentiTasto[k].push_back(interrogazioneSemplice(semplice, comeInizi(indice->espressione(tasti[k].testo))));
 
     std::printf("cartella: %s (%zu voci, %zu termini)\n", qPrintable(base), voci.size(), indice->termini());
     std::printf("%-34s %10s %10s %8s\n", "", "ms", "pavimento", "rapporto");
