@@ -10,6 +10,7 @@
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <unordered_map>
 #include <new>
 #include <stdexcept>
 
@@ -21,6 +22,9 @@ namespace {
 constexpr char16_t InizioEvidenza = 0xE000;
 constexpr char16_t FineEvidenza = 0xE001;
 constexpr int ParoleEstratto = 14;
+// Up to this many matches, the excerpts come from one pass over them all rather than a lookup for
+// each row kept: setting up a query costs about what a few excerpts do.
+constexpr int PassataUnica = 600;
 
 // Control characters and runs of blanks as one blank: a heading is one line.
 QString inUnaRiga(QString t)
@@ -233,34 +237,52 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
         }
     }
 
-    Istruzione estratto(db, "SELECT snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
+    // The excerpts of the rows kept. With few matches, one pass over them all (the query read
+    // once); with many, each kept row looked up by its rowid, so snippet() runs for those alone.
     const std::string inizio = QString(QChar(InizioEvidenza)).toStdString();
     const std::string fine = QString(QChar(FineEvidenza)).toStdString();
+    const bool unaPassata = e.totale() <= PassataUnica;
+    Istruzione estratto(db, unaPassata ? "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1"
+                                       : "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
+    const auto lega = [&] {
+        estratto.leghi(1, espressione);
+        estratto.leghi(2, inizio);
+        estratto.leghi(3, fine);
+        estratto.leghi(4, sqlite3_int64(ParoleEstratto));
+    };
+    std::unordered_map<sqlite3_int64, QString> estratti;
+    if (unaPassata) {
+        lega();
+        while (estratto.passo())
+            estratti.emplace(sqlite3_column_int64(estratto, 0),
+                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1))));
+    }
     for (const auto &ids : tenute) {
         for (sqlite3_int64 id : ids) {
             Risultato r;
             r.voce = &m_voci[size_t(id - 1)];
-            estratto.leghi(1, espressione);
-            estratto.leghi(2, inizio);
-            estratto.leghi(3, fine);
-            estratto.leghi(4, sqlite3_int64(ParoleEstratto));
-            estratto.leghi(5, id);
-            if (estratto.passo()) {
-                const QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 0)));
-                int da = -1;
-                for (QChar c : s) {
-                    if (c == QChar(InizioEvidenza)) {
-                        da = int(r.estratto.size());
-                    } else if (c == QChar(FineEvidenza)) {
-                        if (da >= 0)
-                            r.evidenziate.append({da, int(r.estratto.size()) - da});
-                        da = -1;
-                    } else {
-                        r.estratto += c.isSpace() || c.category() == QChar::Other_Control ? QChar(u' ') : c;
-                    }
+            QString s;
+            if (unaPassata) {
+                s = estratti[id];
+            } else {
+                lega();
+                estratto.leghi(5, id);
+                if (estratto.passo())
+                    s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1)));
+                estratto.azzera();
+            }
+            int da = -1;
+            for (QChar c : s) {
+                if (c == QChar(InizioEvidenza)) {
+                    da = int(r.estratto.size());
+                } else if (c == QChar(FineEvidenza)) {
+                    if (da >= 0)
+                        r.evidenziate.append({da, int(r.estratto.size()) - da});
+                    da = -1;
+                } else {
+                    r.estratto += c.isSpace() || c.category() == QChar::Other_Control ? QChar(u' ') : c;
                 }
             }
-            estratto.azzera();
             e.risultati.push_back(std::move(r));
         }
     }
