@@ -66,6 +66,15 @@ Menu::Menu()
     Label1->setCentrato(true);
     dichiara(Label1);
 
+    ComCerca = new PulsanteGrafico(this, QStringLiteral("ComCerca"), QStringLiteral("Cerca in Tesmi (Ctrl+F)"),
+                                   QStringLiteral("Cerca specie, sinonimi, descrizioni, fotografie, glossario e lezioni"));
+    Twips::posiziona(ComCerca, 3660, 4020, 3900, 480);
+    ComCerca->setFont(Caratteri::font(QStringLiteral("Arial"), 9.75, true));
+    ComCerca->setAccessibleName(QStringLiteral("Cerca in tutto l'archivio"));
+    dichiara(ComCerca, true);
+    // The search shows above the menu, which stays as it is until a result is opened.
+    connect(ComCerca, &QToolButton::clicked, this, [] { Finestre::mostra(QStringLiteral("Ricerca")); });
+
     ComExit = new PulsanteGrafico(this, QStringLiteral("ComExit"), QStringLiteral("Exit"),
                                   QStringLiteral("Chiude il programma"));
     Twips::posiziona(ComExit, 13920, 9720, 1335, 975);
@@ -73,6 +82,8 @@ Menu::Menu()
     ComExit->setPicture(Grafica::immagineEsci());
     dichiara(ComExit, true);
     connect(ComExit, &QToolButton::clicked, this, [this] { ComExit_Click(); });
+    // The search comes last in the Tab order: the items and Exit keep their places.
+    setTabOrder(ComExit, ComCerca);
 
     applicaStrati();
 }

@@ -22,6 +22,8 @@ public:
     std::array<ImageBox *, 2> GestioneFoto{};
     PulsanteGrafico *ComExit = nullptr;
     Etichetta *Label1 = nullptr;
+    // The way into the search over everything, on the sky under the subtitle (no artwork there).
+    PulsanteGrafico *ComCerca = nullptr;
 
 protected:
     void Form_Load() override;

@@ -37,6 +37,18 @@ int Albero::aggiungi(int genitore, const QString &testo, const QString &chiave)
     return indice;
 }
 
+void Albero::clicca(int indice)
+{
+    QTreeWidgetItem *item = nodo(indice);
+    if (!item)
+        return;
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    setCurrentItem(item);
+    scrollToItem(item);
+    emit NodeClick(indice);
+}
+
 void Albero::svuota()
 {
     clear();

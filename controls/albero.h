@@ -32,6 +32,9 @@ public:
     void setEspanso(int indice, bool espanso);
     bool espanso(int indice) const;
     void seleziona(int indice);
+    // Clicks a node as the user would: its parents opened, the node scrolled into view and
+    // selected, then NodeClick.
+    void clicca(int indice);
     int selezionato() const;                     // 0 when none
 
     // Keys the tree leaves to its window even where it could use them (the morphology's Page Up

@@ -11,6 +11,8 @@ PACKAGES=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libicu-dev
   mdbtools mdbtools-dev libglib2.0-dev libseccomp-dev
+  # the search's Italian stemmer (Snowball)
+  libstemmer-dev
   # pictures: libjpeg-turbo (its libjpeg API decodes; its TurboJPEG API writes the benchmarks' photographs)
   libjpeg62-turbo-dev libturbojpeg0-dev
   # fonts: Arial -> Liberation Sans (same metrics), MS Sans Serif -> DejaVu Sans, Comic Sans MS -> Comic Neue

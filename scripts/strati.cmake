@@ -1,10 +1,10 @@
 # Fails when a file includes from a layer above its own (or from a section beside it), and when a
 # bare include names a header outside the file's own folder. Run with
 #   cmake -DRADICE=<source tree> -P scripts/strati.cmake
-# The layers, from the bottom: cli, archive, topics <- pictures <- print (the printed pages), controls <-
-# common <- atlas, morphology, glossary <- app. Tools read the command line, the archive, the topic table,
-# the pictures and the printed pages only; the demo
-# generator the command line only; the install folder draws the icons with the shared artwork.
+# The layers, from the bottom: cli, archive, topics <- search, pictures <- print (the printed pages),
+# controls <- common <- atlas, morphology, glossary, finder <- app. Tools read the command line, the
+# archive, the topic table, the search, the pictures and the printed pages only; the demo generator
+# the command line only; the install folder draws the icons with the shared artwork.
 cmake_minimum_required(VERSION 3.25)
 if(NOT RADICE)
   message(FATAL_ERROR "RADICE non indicata")
@@ -13,18 +13,20 @@ endif()
 set(sotto_cli "")
 set(sotto_archive "")
 set(sotto_topics "")
+set(sotto_search archive topics)
 set(sotto_pictures archive)
 set(sotto_print archive topics pictures)
 set(sotto_controls archive pictures)
 set(sotto_common archive pictures controls)
-set(sotto_atlas archive topics pictures print controls common)
+set(sotto_atlas archive topics search pictures print controls common)
 set(sotto_morphology ${sotto_atlas})
 set(sotto_glossary ${sotto_atlas})
-set(sotto_app ${sotto_atlas} cli atlas morphology glossary)
-set(sotto_tools cli archive topics pictures print)
+set(sotto_finder ${sotto_atlas})
+set(sotto_app ${sotto_atlas} cli atlas morphology glossary finder)
+set(sotto_tools cli archive topics search pictures print)
 set(sotto_demo cli)
 set(sotto_dist ${sotto_common} common)
-set(cartelle cli archive topics pictures print controls common atlas morphology glossary app tools demo dist)
+set(cartelle cli archive topics search pictures print controls common atlas morphology glossary finder app tools demo dist)
 
 set(violazioni 0)
 foreach(cartella ${cartelle})

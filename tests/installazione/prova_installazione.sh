@@ -24,7 +24,7 @@ else
   controlla "nessun file installato nomina la cartella di build o il primo prefisso" \
     bash -c '! grep -rlaF -e "$1" -e "$2" "$3"' _ "$(realpath "$build")" "$tmp/primo" "$p"
 fi
-for f in bin/tesmi bin/tesmi-verifica bin/tesmi-stampa bin/tesmi-demo libexec/tesmi/tesmi-mdb2sqlite \
+for f in bin/tesmi bin/tesmi-verifica bin/tesmi-stampa bin/tesmi-cerca bin/tesmi-demo libexec/tesmi/tesmi-mdb2sqlite \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/doc/tesmi/copyright \
          share/tesmi/demo/ArchivioTesmi.mdb; do
   controlla "installato $f" test -s "$p/$f"
@@ -32,14 +32,14 @@ done
 for n in 16 22 24 32 48 64 128 256; do
   controlla "icona ${n}x$n" bash -c 'file "$1" | grep -q "PNG image data, $2 x $2,"' _ "$p/share/icons/hicolor/${n}x$n/apps/$id.png" "$n"
 done
-for m in tesmi tesmi-verifica tesmi-stampa tesmi-demo tesmi-mdb2sqlite; do
+for m in tesmi tesmi-verifica tesmi-stampa tesmi-cerca tesmi-demo tesmi-mdb2sqlite; do
   controlla "pagina man $m" bash -c 'zcat "$1" | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null | { ! grep .; }' _ "$p/share/man/man1/$m.1.gz"
 done
 
 # Standard options, with no display at all for the program itself.
 controlla "tesmi --version" bash -c 'env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$1" --version | grep -qx "tesmi [0-9.]*"' _ "$p/bin/tesmi"
 controlla "tesmi --help" bash -c 'env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$1" --help | grep -q "^Uso: tesmi \[opzioni\] \[cartella\]"' _ "$p/bin/tesmi"
-for prog in bin/tesmi-verifica bin/tesmi-stampa bin/tesmi-demo libexec/tesmi/tesmi-mdb2sqlite; do
+for prog in bin/tesmi-verifica bin/tesmi-stampa bin/tesmi-cerca bin/tesmi-demo libexec/tesmi/tesmi-mdb2sqlite; do
   controlla "$prog --help e --version" bash -c '"$1" --help | grep -q "^Uso: " && "$1" --version | grep -q "[0-9]"' _ "$p/$prog"
 done
 controlla "errore d'uso: stato 64, messaggio su standard error" \
@@ -47,6 +47,7 @@ controlla "errore d'uso: stato 64, messaggio su standard error" \
 
 # The installed demo folder is sound and read-only to the program.
 controlla "la cartella dimostrativa installata passa tesmi-verifica" "$p/bin/tesmi-verifica" "$p/share/tesmi/demo"
+controlla "tesmi-cerca trova nella cartella dimostrativa installata" "$p/bin/tesmi-cerca" --cartella "$p/share/tesmi/demo" abete bianco
 
 # An Access archive read through the installed reader, from a folder of the user's.
 mkdir -p "$tmp/utente" && cp "$fixture" "$tmp/utente/ArchivioTesmi.mdb"

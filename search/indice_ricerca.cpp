@@ -1,0 +1,321 @@
+#include "indice_ricerca.h"
+
+#include "lettura_voci.h"
+#include "parole_italiane.h"
+#include "tokenizzatore.h"
+#include "vocabolario.h"
+#include "archive/archivio.h"
+#include "archive/percorsi.h"
+
+#include <QStringBuilder>
+
+#include <algorithm>
+#include <unordered_map>
+#include <new>
+#include <stdexcept>
+
+namespace Ricerca {
+namespace {
+
+// The marks snippet() puts around a matched word: characters of the private use area, which the
+// texts are cleared of before indexing, so a mark is never the archive's own.
+constexpr char16_t InizioEvidenza = 0xE000;
+constexpr char16_t FineEvidenza = 0xE001;
+constexpr int ParoleEstratto = 14;
+// Up to this many matches, the excerpts come from one pass over them all rather than a lookup for
+// each row kept: setting up a query costs about what a few excerpts do.
+constexpr int PassataUnica = 600;
+
+// Control characters and runs of blanks as one blank: a heading is one line.
+QString inUnaRiga(QString t)
+{
+    for (QChar &c : t)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = QLatin1Char(' ');
+    return t.simplified();
+}
+
+QString pulito(const QString &t)
+{
+    if (!t.contains(QChar(InizioEvidenza)) && !t.contains(QChar(FineEvidenza)))
+        return t;
+    QString r = t;
+    r.replace(QChar(InizioEvidenza), QLatin1Char(' '));
+    r.replace(QChar(FineEvidenza), QLatin1Char(' '));
+    return r;
+}
+
+std::string ordinePerPunteggio()
+{
+    std::string s = "SELECT rowid FROM voci WHERE voci MATCH ?1 ORDER BY bm25(voci";
+    for (double p : Pesi)
+        s += ", " + std::to_string(p);
+    return s + ")";
+}
+
+// A term of the query, always between double quotes: a string there is only ever a string.
+std::string frase(const std::string &termine)
+{
+    std::string r = "\"";
+    for (char c : termine) {
+        if (c == '"')
+            r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+// The terms that begin with the word's stem and that the word itself begins with, shorter than the
+// word: the stems of other inflections of it ("ghiandolare", stem "ghiandol", and the term
+// "ghiandolar" of "ghiandolari").
+std::vector<std::string> flessioni(const Vocabolario &v, const std::string &radice, const std::string &piegata)
+{
+    std::vector<std::string> r;
+    if (piegata.compare(0, radice.size(), radice) != 0)
+        return r;
+    for (size_t n = radice.size() + 1; n < piegata.size(); ++n)
+        if (v.contiene(std::string_view(piegata).substr(0, n)))
+            r.push_back(piegata.substr(0, n));
+    return r;
+}
+
+int lettere(const std::string &utf8)
+{
+    return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+QString Esito::intestazione() const
+{
+    switch (stato) {
+    case Vuota: return QStringLiteral("Nessuna parola da cercare: scrivi una parola.");
+    case Nessuno: return QStringLiteral("Nessun risultato per «%1»").arg(scritto);
+    case Trovato: break;
+    }
+    QString t = QStringLiteral("Risultati per «%1»").arg(cercato);
+    if (corretto)
+        t += QStringLiteral(" (cercavi «%1»)").arg(scritto);
+    return t;
+}
+
+int Esito::totale() const
+{
+    int n = 0;
+    for (int c : conteggi)
+        n += c;
+    return n;
+}
+
+std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase)
+{
+    const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
+    auto indice = std::make_shared<Indice>(leggiVoci(*archivio));
+    indice->m_cartella = cartellaBase;
+    return indice;
+}
+
+Indice::Indice(std::vector<Voce> voci)
+    : m_voci(std::move(voci)), m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+{
+    sqlite3 *db = m_db.get();
+    Tokenizzatore::registra(db);
+    eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
+                  "tokenize='tesmi_italiano')");
+    eseguiSql(db, "BEGIN");
+    {
+        Istruzione ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
+        std::array<QByteArray, NumeroColonne> testi;
+        for (size_t i = 0; i < m_voci.size(); ++i) {
+            ins.leghi(1, sqlite3_int64(i + 1));
+            for (int c = 0; c < NumeroColonne; ++c) {
+                testi[size_t(c)] = pulito(m_voci[i].testi[size_t(c)]).toUtf8();
+                ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
+            }
+            ins.passo();
+            ins.azzera();
+        }
+    }
+    eseguiSql(db, "COMMIT");
+
+    std::vector<Vocabolario::Termine> termini;
+    eseguiSql(db, "CREATE VIRTUAL TABLE temp.vocabolario USING fts5vocab(main, voci, row)");
+    {
+        Istruzione st(db, "SELECT term, doc FROM temp.vocabolario");
+        while (st.passo())
+            termini.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1)});
+    }
+    eseguiSql(db, "DROP TABLE temp.vocabolario");
+    m_vocabolario = std::make_unique<Vocabolario>(std::move(termini));
+}
+
+Indice::~Indice() = default;
+
+size_t Indice::termini() const
+{
+    return m_vocabolario->size();
+}
+
+struct Indice::Analisi
+{
+    std::vector<ParoleItaliane::Parola> parole;
+    std::vector<std::string> correzioni;   // per word: its nearest term, empty when not corrected
+    std::string espressione;
+};
+
+Indice::Analisi Indice::analizza(const QString &testo) const
+{
+    Analisi a;
+    a.parole = m_parole->parole(testo.left(TestoMassimo));
+    if (a.parole.size() > size_t(ParoleMassime))
+        a.parole.resize(size_t(ParoleMassime));
+    // Each word stands for: its stem (every inflection of it), itself as the beginning of a longer
+    // word ("bel" for "bellis"), and the terms between the two, stems of other inflections that the
+    // word begins with ("ghiandolar" of "ghiandolari" for "ghiandolare"). A word that none of these
+    // finds also stands for its nearest term. The stem alone as a beginning would be too wide:
+    // "perche", stem "perc", would find "percorrono".
+    a.correzioni.resize(a.parole.size());
+    for (size_t i = 0; i < a.parole.size(); ++i) {
+        const auto &p = a.parole[i];
+        std::vector<std::string> alternative;
+        if (p.radice != p.piegata)
+            alternative.push_back(frase(p.radice));
+        alternative.push_back(frase(p.piegata) + "*");
+        for (const std::string &t : flessioni(*m_vocabolario, p.radice, p.piegata))
+            alternative.push_back(frase(t));
+        const bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
+            || alternative.size() > (p.radice != p.piegata ? 2u : 1u);
+        if (!noto) {
+            a.correzioni[i] = m_vocabolario->piuVicino(p.radice, Vocabolario::distanzaAmmessa(lettere(p.piegata)));
+            if (!a.correzioni[i].empty())
+                alternative.push_back(frase(a.correzioni[i]));
+        }
+        std::string parte;
+        for (const std::string &x : alternative)
+            parte += (parte.empty() ? "" : " OR ") + x;
+        if (alternative.size() > 1)
+            parte = "(" + parte + ")";
+        if (!a.espressione.empty())
+            a.espressione += " AND ";
+        a.espressione += parte;
+    }
+    return a;
+}
+
+std::string Indice::espressione(const QString &testo) const
+{
+    return analizza(testo).espressione;
+}
+
+Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
+{
+    Esito e;
+    Analisi a = analizza(testo);
+    const auto &parole = a.parole;
+    const auto &correzioni = a.correzioni;
+    const std::string &espressione = a.espressione;
+    // The words as typed, from the first to the last one taken, in one line.
+    const QString scritto = parole.empty() ? QString()
+        : testo.mid(parole.front().inizio, parole.back().inizio + parole.back().lunghezza - parole.front().inizio);
+    e.scritto = inUnaRiga(scritto);
+    if (parole.empty())
+        return e;
+
+    sqlite3 *db = m_db.get();
+    std::array<std::vector<sqlite3_int64>, NumeroTipi> tenute;
+    {
+        Istruzione st(db, ordinePerPunteggio().c_str());
+        st.leghi(1, espressione);
+        while (st.passo()) {
+            const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+            if (id < 1 || size_t(id) > m_voci.size())
+                continue;
+            const int t = int(m_voci[size_t(id - 1)].tipo);
+            ++e.conteggi[size_t(t)];
+            if ((!opzioni.tipo || int(*opzioni.tipo) == t) && int(tenute[size_t(t)].size()) < opzioni.limite)
+                tenute[size_t(t)].push_back(id);
+        }
+    }
+
+    // The excerpts of the rows kept. With few matches, one pass over them all (the query read
+    // once); with many, each kept row looked up by its rowid, so snippet() runs for those alone.
+    const std::string inizio = QString(QChar(InizioEvidenza)).toStdString();
+    const std::string fine = QString(QChar(FineEvidenza)).toStdString();
+    const bool unaPassata = e.totale() <= PassataUnica;
+    Istruzione estratto(db, unaPassata ? "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1"
+                                       : "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
+    const auto lega = [&] {
+        estratto.leghi(1, espressione);
+        estratto.leghi(2, inizio);
+        estratto.leghi(3, fine);
+        estratto.leghi(4, sqlite3_int64(ParoleEstratto));
+    };
+    std::unordered_map<sqlite3_int64, QString> estratti;
+    if (unaPassata) {
+        lega();
+        while (estratto.passo())
+            estratti.emplace(sqlite3_column_int64(estratto, 0),
+                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1))));
+    }
+    for (const auto &ids : tenute) {
+        for (sqlite3_int64 id : ids) {
+            Risultato r;
+            r.voce = &m_voci[size_t(id - 1)];
+            QString s;
+            if (unaPassata) {
+                s = estratti[id];
+            } else {
+                lega();
+                estratto.leghi(5, id);
+                if (estratto.passo())
+                    s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1)));
+                estratto.azzera();
+            }
+            int da = -1;
+            for (QChar c : s) {
+                if (c == QChar(InizioEvidenza)) {
+                    da = int(r.estratto.size());
+                } else if (c == QChar(FineEvidenza)) {
+                    if (da >= 0)
+                        r.evidenziate.append({da, int(r.estratto.size()) - da});
+                    da = -1;
+                } else {
+                    r.estratto += c.isSpace() || c.category() == QChar::Other_Control ? QChar(u' ') : c;
+                }
+            }
+            e.risultati.push_back(std::move(r));
+        }
+    }
+
+    e.stato = e.totale() > 0 ? Esito::Trovato : Esito::Nessuno;
+    // A corrected word is shown as an entry that matched writes it, in its place in the text typed.
+    QString cercato = scritto;
+    for (size_t i = parole.size(); i-- > 0;) {
+        if (correzioni[i].empty())
+            continue;
+        QString scritta;
+        for (const Risultato &r : e.risultati) {
+            for (const QString &t : r.voce->testi) {
+                for (const auto &p : m_parole->parole(t))
+                    if (p.radice == correzioni[i]) {
+                        scritta = p.scritta.toLower();
+                        break;
+                    }
+                if (!scritta.isEmpty())
+                    break;
+            }
+            if (!scritta.isEmpty())
+                break;
+        }
+        if (scritta.isEmpty())
+            scritta = QString::fromStdString(correzioni[i]);
+        if (scritta.compare(parole[i].scritta, Qt::CaseInsensitive) != 0) {
+            cercato.replace(parole[i].inizio - parole.front().inizio, parole[i].lunghezza, scritta);
+            e.corretto = true;
+        }
+    }
+    e.cercato = inUnaRiga(cercato);
+    return e;
+}
+
+} // namespace Ricerca

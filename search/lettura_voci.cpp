@@ -1,0 +1,205 @@
+#include "lettura_voci.h"
+
+#include "archive/albero_sistematico.h"
+#include "archive/archivio.h"
+#include "archive/errore_archivio.h"
+#include "archive/query.h"
+#include "topics/argomenti.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Ricerca {
+namespace {
+
+// A column by name, -1 when the table lacks it (a missing column leaves its text empty).
+int colonna(const Recordset &rs, const char *nome)
+{
+    const QStringList &c = rs.colonne();
+    for (int i = 0; i < c.size(); ++i)
+        if (c.at(i).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString cella(const Recordset &rs, int riga, int col)
+{
+    return col < 0 ? QString() : rs.testoCella(riga, col);
+}
+
+// The words of `altri` that `testo` does not hold yet, added to it: the two list keys repeat the
+// genus and the species, and a name counted twice would weigh twice.
+void aggiungiParole(QString &testo, const QString &altri)
+{
+    QSet<QString> viste;
+    for (const QString &p : testo.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        viste.insert(p.toLower());
+    for (const QString &p : altri.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (viste.contains(p.toLower()))
+            continue;
+        viste.insert(p.toLower());
+        if (!testo.isEmpty())
+            testo += QLatin1Char(' ');
+        testo += p;
+    }
+}
+
+void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
+{
+    const Recordset rs = a.esegui(QString::fromUtf8(Query::Specie));
+    const int cListaGeneri = colonna(rs, "ListaGeneri"), cListaSpecie = colonna(rs, "ListaSpecie");
+    const int cGenere = colonna(rs, "Genere"), cSpecie = colonna(rs, "Specie"), cAutore = colonna(rs, "Autore");
+    const int cSignificato = colonna(rs, "Significato"), cSin = colonna(rs, "Sin");
+    const int cGenereValido = colonna(rs, "GenereValido"), cSpecieValida = colonna(rs, "SpecieValida");
+    const int cDescrizione = colonna(rs, "DescrizioneSpecie");
+
+    // Valid species first, then each synonym joins its valid species, as the lists lead a click on
+    // a synonym to it; one whose valid species the list lacks stays an entry of its own.
+    QHash<QString, size_t> valide;
+    const auto sinonimo = [&](int r) { return cella(rs, r, cSin) == QLatin1String("SIN"); };
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        if (sinonimo(r))
+            continue;
+        Voce v;
+        v.tipo = Tipo::Specie;
+        v.chiave = cella(rs, r, cListaGeneri);
+        const QString nome = (cella(rs, r, cGenere) + QLatin1Char(' ') + cella(rs, r, cSpecie)).trimmed();
+        v.titolo = nome.isEmpty() ? v.chiave : nome;
+        QString nomi = nome;
+        aggiungiParole(nomi, v.chiave);
+        aggiungiParole(nomi, cella(rs, r, cListaSpecie));
+        v.testi[Nome] = nomi;
+        v.testi[Autore] = cella(rs, r, cAutore);
+        v.testi[Significato] = cella(rs, r, cSignificato);
+        v.testi[Testo] = cella(rs, r, cDescrizione);
+        if (!valide.contains(v.chiave))
+            valide.insert(v.chiave, voci.size());
+        voci.push_back(std::move(v));
+    }
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        if (!sinonimo(r))
+            continue;
+        const QString proprio = cella(rs, r, cListaGeneri);
+        const QString valido = cella(rs, r, cGenereValido) + QLatin1Char(' ') + cella(rs, r, cSpecieValida);
+        if (const auto it = valide.constFind(valido); it != valide.constEnd()) {
+            QString &s = voci[*it].testi[Sinonimi];
+            aggiungiParole(s, proprio);
+            aggiungiParole(s, cella(rs, r, cListaSpecie));
+            continue;
+        }
+        Voce v;
+        v.tipo = Tipo::Specie;
+        v.chiave = proprio;
+        v.titolo = proprio;
+        v.testi[Sinonimi] = proprio;
+        aggiungiParole(v.testi[Sinonimi], cella(rs, r, cListaSpecie));
+        v.testi[Autore] = cella(rs, r, cAutore);
+        v.testi[Significato] = cella(rs, r, cSignificato);
+        v.testi[Testo] = cella(rs, r, cDescrizione);
+        voci.push_back(std::move(v));
+    }
+}
+
+void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
+{
+    const Recordset rs = a.esegui(QString::fromUtf8(Query::Foto));
+    const int cChiave = colonna(rs, "ListaGeneri"), cNome = colonna(rs, "NomeFoto");
+    const int cAutore = colonna(rs, "AutoreFoto"), cDescrizione = colonna(rs, "DescrizioneFoto");
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        Voce v;
+        v.tipo = Tipo::Foto;
+        v.testi[Autore] = cella(rs, r, cAutore);
+        v.testi[Testo] = cella(rs, r, cDescrizione);
+        // A photograph is found by its caption and its photographer: without either, by nothing.
+        if (v.testi[Autore].trimmed().isEmpty() && v.testi[Testo].trimmed().isEmpty())
+            continue;
+        v.chiave = cella(rs, r, cChiave);
+        v.foto = cella(rs, r, cNome);
+        v.titolo = v.testi[Autore].trimmed().isEmpty()
+            ? v.chiave
+            : QStringLiteral("%1, foto di %2").arg(v.chiave, v.testi[Autore].trimmed());
+        voci.push_back(std::move(v));
+    }
+}
+
+void leggiTavole(const Archivio &a, std::vector<Voce> &voci)
+{
+    const Recordset rs = a.esegui(QString::fromUtf8(Query::Generi));
+    // The nodes as the atlas builds them: a node's index is the one its click carries.
+    const AlberoSistematico albero = costruisciAlbero(rs);
+    static const char *const livelli[5] = {"", "Divisione", "Classe", "Famiglia", "Genere"};
+    static const char *const descrizioni[5] = {"", "DescrizioneDivisione", "DescrizioneClasse", "DescrizioneFamiglia",
+                                                "DescrizioneGenere"};
+    int colonne[5] = {-1, -1, -1, -1, -1};
+    for (int l = 1; l <= 4; ++l)
+        colonne[l] = colonna(rs, descrizioni[l]);
+    for (const NodoAlbero &n : albero.nodi) {
+        Voce v;
+        v.tipo = Tipo::Tavola;
+        v.chiave = n.testo;
+        v.nodo = n.indice;
+        v.titolo = QStringLiteral("%1 %2").arg(QLatin1String(livelli[n.livello]), n.testo);
+        v.testi[Nome] = n.testo;
+        v.testi[Testo] = cella(rs, n.riga - 1, colonne[n.livello]);
+        voci.push_back(std::move(v));
+    }
+}
+
+void leggiGlossario(const Archivio &a, std::vector<Voce> &voci)
+{
+    // By position, as the glossary window reads it: the term, then its meaning.
+    const Recordset rs = a.esegui(QString::fromUtf8(Query::Glossario));
+    if (rs.numeroColonne() < 1)
+        return;
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        Voce v;
+        v.tipo = Tipo::Glossario;
+        v.chiave = rs.testoCella(r, 0);
+        v.riga = r;
+        v.titolo = v.chiave;
+        v.testi[Nome] = v.chiave;
+        if (rs.numeroColonne() > 1)
+            v.testi[Testo] = rs.testoCella(r, 1);
+        voci.push_back(std::move(v));
+    }
+}
+
+} // namespace
+
+std::vector<Voce> vociLezioni()
+{
+    std::vector<Voce> voci;
+    QHash<QString, QString> capitoli;
+    for (const Argomenti::Argomento &a : Argomenti::tabella())
+        if (a.capitolo.isEmpty())
+            capitoli.insert(a.chiave, a.testo);
+    for (const Argomenti::Argomento &a : Argomenti::tabella()) {
+        Voce v;
+        v.tipo = Tipo::Lezione;
+        v.chiave = a.chiave;
+        v.titolo = a.testo;
+        v.testi[Nome] = a.testo;
+        v.testi[Testo] = capitoli.value(a.capitolo);
+        voci.push_back(std::move(v));
+    }
+    return voci;
+}
+
+std::vector<Voce> leggiVoci(const Archivio &archivio)
+{
+    std::vector<Voce> voci;
+    for (auto leggi : {leggiSpecie, leggiFoto, leggiTavole, leggiGlossario}) {
+        // What one table lacks leaves its kind out; the others are still read.
+        const size_t prima = voci.size();
+        try {
+            leggi(archivio, voci);
+        } catch (const ErroreArchivio &) {
+            voci.resize(prima);
+        }
+    }
+    std::vector<Voce> lezioni = vociLezioni();
+    voci.insert(voci.end(), std::make_move_iterator(lezioni.begin()), std::make_move_iterator(lezioni.end()));
+    return voci;
+}
+
+} // namespace Ricerca

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "voci.h"
+
+#include <vector>
+
+class Archivio;
+
+// The entries of everything a base folder holds, read through the queries the windows themselves
+// send (so the archive hands back rows a window already read, and a window finds the rows read
+// here), and the lesson index. A table that is missing or cannot be read leaves out its kind and
+// nothing else; a Null text is an empty one.
+namespace Ricerca {
+std::vector<Voce> leggiVoci(const Archivio &archivio);
+std::vector<Voce> vociLezioni();
+} // namespace Ricerca

@@ -1,0 +1,67 @@
+#include "tokenizzatore.h"
+
+#include "database.h"
+#include "parole_italiane.h"
+
+#include <sqlite3.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+struct Stato
+{
+    ParoleItaliane parole;
+};
+
+int crea(void *, const char **, int, Fts5Tokenizer **out)
+{
+    try {
+        *out = reinterpret_cast<Fts5Tokenizer *>(new Stato);
+        return SQLITE_OK;
+    } catch (...) {
+        return SQLITE_NOMEM;
+    }
+}
+
+void elimina(Fts5Tokenizer *t)
+{
+    delete reinterpret_cast<Stato *>(t);
+}
+
+int dividi(Fts5Tokenizer *t, void *ctx, int flags, const char *testo, int byte,
+           int (*token)(void *, int, const char *, int, int, int))
+{
+    auto *s = reinterpret_cast<Stato *>(t);
+    const bool soloPiegata = (flags & FTS5_TOKENIZE_QUERY) != 0;
+    int rc = SQLITE_OK;
+    // No exception may cross into SQLite's C frames: a failure becomes its out-of-memory code.
+    try {
+        ParoleItaliane::perOgniParolaIn(testo, byte, [&](int inizio, int fine, std::string_view piegata) {
+            const std::string_view termine = soloPiegata ? piegata : s->parole.radice(piegata);
+            rc = token(ctx, 0, termine.data(), int(termine.size()), inizio, fine);
+            return rc == SQLITE_OK;
+        });
+    } catch (...) {
+        return SQLITE_NOMEM;
+    }
+    return rc;
+}
+
+} // namespace
+
+void Tokenizzatore::registra(sqlite3 *db)
+{
+    fts5_api *api = nullptr;
+    {
+        Istruzione st(db, "SELECT fts5(?1)");
+        sqlite3_bind_pointer(st, 1, &api, "fts5_api_ptr", nullptr);
+        st.passo();
+    }
+    if (!api || api->iVersion < 2)
+        throw std::runtime_error("FTS5");
+    static fts5_tokenizer tokenizzatore{crea, elimina, dividi};
+    if (api->xCreateTokenizer(api, Nome, nullptr, &tokenizzatore, nullptr) != SQLITE_OK)
+        throw std::runtime_error("FTS5");
+}

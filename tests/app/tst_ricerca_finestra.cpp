@@ -1,0 +1,281 @@
+// The search window on the demo folder, through the real windows: the menu's way in and Ctrl+F
+// from every window (the atlas's own search box left as it is), results as they are typed, the
+// keyboard, and each kind of result opened where the user would find it by hand; the folder left
+// as it was.
+
+#include "app/menu.h"
+#include "app/sezioni.h"
+#include "atlas/tesmi1.h"
+#include "common/tesmi_mod.h"
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
+#include "controls/etichetta.h"
+#include "controls/lista_dati.h"
+#include "controls/pulsante.h"
+#include "finder/finestra_ricerca.h"
+#include "morphology/tesmi2.h"
+#include "supporto/controlli.h"
+#include "supporto/registratori.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+FinestraRicerca *ricerca()
+{
+    return qobject_cast<FinestraRicerca *>(Finestre::istanza(QStringLiteral("Ricerca")));
+}
+
+QByteArray impronta(const QString &cartella)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList voci;
+    while (it.hasNext())
+        voci << it.next();
+    voci.sort();
+    for (const QString &v : voci) {
+        h.addData(v.toUtf8());
+        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
+        QFile f(v);
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return h.result();
+}
+
+// Types the text into the search field as a user does, and waits for its results (`scritto`: the
+// words the outcome reports, the text itself by default).
+void scrivi(const QString &testo, const QString &scritto = QStringLiteral("="))
+{
+    FinestraRicerca *r = ricerca();
+    QVERIFY(r && r->isVisible());
+    auto *campo = presente<QLineEdit>(r, QStringLiteral("TestoRicerca"));
+    campo->selectAll();
+    QTest::keyClick(campo, Qt::Key_Backspace);
+    QTest::keyClicks(campo, testo);
+    QTRY_VERIFY_WITH_TIMEOUT(r->indicePronto(), 120000);
+    QTRY_COMPARE(r->esito().scritto, scritto == QLatin1String("=") ? testo.simplified() : scritto);
+}
+
+} // namespace
+
+class TestRicercaFinestra : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_cartella;
+    QString m_vecchia;
+    QByteArray m_impronta;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_cartella.isValid());
+        QProcess p;
+        p.start(QStringLiteral(TESMI_BIN_DIR "/demo/tesmi-demo"), {m_cartella.path()});
+        QVERIFY(p.waitForFinished(600000));
+        QCOMPARE(p.exitCode(), 0);
+        m_impronta = impronta(m_cartella.path());
+        m_vecchia = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_cartella.path()));
+        registraFinestre();
+    }
+
+    void cleanupTestCase()
+    {
+        Finestre::scaricaTutte();
+        QDir::setCurrent(m_vecchia);
+        QCOMPARE(impronta(m_cartella.path()), m_impronta);
+    }
+
+    void init()
+    {
+        Finestre::scaricaTutte();
+        Finestre::mostra(QStringLiteral("Menu"));
+    }
+
+    void dalMenu()
+    {
+        // A button on the menu, reached with Tab, named for assistive technology, on no artwork
+        // and on no item of the menu.
+        Menu *menu = qobject_cast<Menu *>(Finestre::istanza(QStringLiteral("Menu")));
+        auto *cerca = presente<PulsanteGrafico>(menu, QStringLiteral("ComCerca"));
+        QVERIFY(cerca->isVisible());
+        QVERIFY(cerca->focusPolicy() & Qt::TabFocus);
+        QVERIFY(!cerca->accessibleName().isEmpty());
+        for (QWidget *w : menu->findChildren<QWidget *>())
+            if (w != cerca && w->isVisible() && w->parentWidget() == menu)
+                QVERIFY2(!w->geometry().intersects(cerca->geometry()), qPrintable(w->objectName()));
+        QVERIFY(menu->rect().contains(cerca->geometry()));
+        QTest::mouseClick(cerca, Qt::LeftButton);
+        QVERIFY(ricerca() && ricerca()->isVisible());
+        // Esc closes it; the menu is still there.
+        QTest::keyClick(ricerca(), Qt::Key_Escape);
+        QVERIFY(!ricerca()->isVisible());
+        QVERIFY(menu->isVisible());
+    }
+
+    void ctrlF_data()
+    {
+        QTest::addColumn<QString>("finestra");
+        QTest::newRow("menu") << "Menu";
+        QTest::newRow("atlante") << "Tesmi1";
+        QTest::newRow("morfologia") << "Tesmi2";
+        QTest::newRow("glossario") << "Glossario";
+    }
+
+    void ctrlF()
+    {
+        QFETCH(QString, finestra);
+        Registratori r;
+        FinestraBase *f = Finestre::mostra(finestra);
+        QVERIFY(f);
+        QWidget *bersaglio = f;
+        QLineEdit *trova = nullptr;
+        if (finestra == QLatin1String("Tesmi1")) {
+            // In the atlas, from its own search box: the box keeps its text.
+            trova = presente<QLineEdit>(f, QStringLiteral("Trova"));
+            trova->setText(QStringLiteral("Ros"));
+            bersaglio = trova;
+        }
+        QTest::keyClick(bersaglio, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(ricerca() && ricerca()->isVisible());
+        QCOMPARE(ricerca()->focusWidget(), presente<QWidget>(ricerca(), QStringLiteral("TestoRicerca")));
+        if (trova)
+            QCOMPARE(trova->text(), QStringLiteral("Ros"));
+        QVERIFY(r.messaggi.isEmpty());
+    }
+
+    void mentreScrivi()
+    {
+        Finestre::mostra(QStringLiteral("Ricerca"));
+        scrivi(QStringLiteral("abete"));
+        auto *lista = presente<QTreeWidget>(ricerca(), QStringLiteral("Risultati"));
+        QVERIFY(lista->topLevelItemCount() >= 1);
+        QVERIFY(lista->topLevelItem(0)->text(0).startsWith(QStringLiteral("Specie (")));
+        QVERIFY(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption().startsWith(QStringLiteral("Risultati per «abete»")));
+        scrivi(QStringLiteral("?!"), QString());
+        QCOMPARE(lista->topLevelItemCount(), 0);
+        QCOMPARE(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption(), ricerca()->esito().intestazione());
+        QCOMPARE(ricerca()->esito().stato, Ricerca::Esito::Vuota);
+    }
+
+    void apertura_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("giu");   // Down pressed this many times before Enter (0: Enter alone)
+        QTest::addColumn<bool>("doppioClic");
+        QTest::newRow("specie, Invio") << "abete bianco" << 0 << false;
+        QTest::newRow("specie, doppio clic") << "abete bianco" << 0 << true;
+        QTest::newRow("sinonimo") << "pectinata" << 1 << false;
+        QTest::newRow("fotografia") << "sete rossastre" << 0 << false;
+        QTest::newRow("tavola") << "Rosaceae" << 0 << false;
+        QTest::newRow("glossario") << "achenio" << 0 << false;
+        QTest::newRow("lezione") << "androceo" << 1 << false;
+    }
+
+    void apertura()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, giu);
+        QFETCH(bool, doppioClic);
+        Registratori reg;
+        Finestre::mostra(QStringLiteral("Ricerca"));
+        scrivi(testo);
+        const Ricerca::Esito esito = ricerca()->esito();
+        QVERIFY(!esito.risultati.empty());
+        // The kind this row opens: the first group's, as the list shows them.
+        const Ricerca::Tipo tipo = testo == QLatin1String("sete rossastre") ? Ricerca::Tipo::Foto
+            : testo == QLatin1String("Rosaceae")                           ? Ricerca::Tipo::Tavola
+            : testo == QLatin1String("achenio")                            ? Ricerca::Tipo::Glossario
+            : testo == QLatin1String("androceo")                           ? Ricerca::Tipo::Lezione
+                                                                           : Ricerca::Tipo::Specie;
+        const Ricerca::Voce *voce = nullptr;
+        int posizione = 0;
+        for (size_t i = 0; i < esito.risultati.size() && !voce; ++i)
+            if (esito.risultati[i].voce->tipo == tipo)
+                voce = esito.risultati[i].voce, posizione = int(i);
+        QVERIFY(voce);
+        const Ricerca::Voce scelta = *voce;
+        auto *campo = presente<QLineEdit>(ricerca(), QStringLiteral("TestoRicerca"));
+        auto *lista = presente<QTreeWidget>(ricerca(), QStringLiteral("Risultati"));
+        FinestraBase *atlantePrima = Finestre::istanza(QStringLiteral("Tesmi1"));
+        if (doppioClic) {
+            QTreeWidgetItem *item = lista->topLevelItem(0)->child(0);
+            lista->scrollToItem(item);
+            QTRY_VERIFY(lista->visualItemRect(item).isValid());
+            const QPoint centro = lista->visualItemRect(item).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, centro);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, centro);
+        } else {
+            for (int i = 0; i < std::max(giu, posizione + 1); ++i)
+                QTest::keyClick(campo, Qt::Key_Down);
+            QTest::keyClick(campo, Qt::Key_Return);
+        }
+        QVERIFY(!ricerca()->isVisible());
+        QVERIFY(!Finestre::istanza(QStringLiteral("Menu"))->isVisible());
+
+        switch (scelta.tipo) {
+        case Ricerca::Tipo::Specie:
+        case Ricerca::Tipo::Foto: {
+            auto *atlante = qobject_cast<Tesmi1 *>(Finestre::istanza(QStringLiteral("Tesmi1")));
+            QVERIFY(atlante && atlante->isVisible() && atlante != atlantePrima);
+            // As a click in the list ordered by genus: that entry chosen, the card filled.
+            QCOMPARE(presente<ListaDati>(atlante, QStringLiteral("ListaSpecie_ord_Genere"))->Text(), scelta.chiave);
+            QVERIFY(presente<Etichetta>(atlante, QStringLiteral("LabelNome"))->Caption().startsWith(scelta.chiave));
+            if (testo == QLatin1String("pectinata") || testo.startsWith(QLatin1String("abete"))) {
+                QCOMPARE(scelta.chiave, QStringLiteral("Abies alba"));
+                auto *sinonimi = presente<QComboBox>(atlante, QStringLiteral("ListaSinonimi"));
+                QVERIFY(sinonimi->findText(QStringLiteral("Abies pectinata")) >= 0);
+            }
+            if (scelta.tipo == Ricerca::Tipo::Foto) {
+                auto *foto = presente<CasellaElenco>(atlante, QStringLiteral("lstFotoSelezionate"));
+                QCOMPARE(foto->List(TesmiMod::indice_FotoSelezionata), scelta.foto);
+                QVERIFY(TesmiMod::indice_FotoSelezionata > 0);
+                QCOMPARE(presente<Etichetta>(atlante, QStringLiteral("LabelDescrizioneFoto"))->Caption(),
+                         QStringLiteral("Capsule sulle lunghe sete rossastre."));
+            }
+            break;
+        }
+        case Ricerca::Tipo::Tavola: {
+            auto *atlante = Finestre::istanza(QStringLiteral("Tesmi1"));
+            QVERIFY(atlante && atlante->isVisible());
+            auto *albero = presente<Albero>(atlante, QStringLiteral("Sistematica"));
+            QCOMPARE(albero->selezionato(), scelta.nodo);
+            QCOMPARE(presente<Etichetta>(atlante, QStringLiteral("LabelNome"))->Caption(), QStringLiteral("Rosaceae"));
+            QCOMPARE(presente<Etichetta>(atlante, QStringLiteral("LabelNomeNodo"))->Caption(), QStringLiteral("Rosaceae"));
+            break;
+        }
+        case Ricerca::Tipo::Glossario: {
+            auto *g = Finestre::istanza(QStringLiteral("Glossario"));
+            QVERIFY(g && g->isVisible());
+            QCOMPARE(presente<Etichetta>(g, QStringLiteral("TitoloGlo"))->Caption(), QStringLiteral("Achenio"));
+            auto *lista = presente<CasellaElenco>(g, QStringLiteral("Lista"));
+            QCOMPARE(lista->List(lista->ListIndex()), QStringLiteral("Achenio"));
+            break;
+        }
+        case Ricerca::Tipo::Lezione: {
+            auto *m = qobject_cast<Tesmi2 *>(Finestre::istanza(QStringLiteral("Tesmi2")));
+            QVERIFY(m && m->isVisible());
+            QCOMPARE(m->ChiaveCorrente, scelta.chiave);
+            QVERIFY(scelta.chiave == QLatin1String("E9") || scelta.chiave == QLatin1String("E10"));
+            QCOMPARE(presente<Albero>(m, QStringLiteral("TreeView1"))->selezionato(),
+                     presente<Albero>(m, QStringLiteral("TreeView1"))->indicePerChiave(scelta.chiave));
+            break;
+        }
+        }
+        QVERIFY2(reg.messaggi.isEmpty(), qPrintable(reg.messaggi.join('\n')));
+    }
+};
+
+QTEST_MAIN(TestRicercaFinestra)
+#include "tst_ricerca_finestra.moc"

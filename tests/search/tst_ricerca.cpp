@@ -1,0 +1,286 @@
+// The search over a small written folder and the demo folder: a table of queries with what each must
+// and must not find (accent, case, prefix, elision, stem, typo and its "cercavi", synonym, glossary,
+// lesson, plate, photograph, the query syntax as plain words, empty and huge queries), an archive
+// with no glossary and no texts, and the folder left as it was.
+
+#include "archivio_ricerca.h"
+
+#include "search/indice_ricerca.h"
+#include "search/parole_italiane.h"
+#include "search/vocabolario.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Ricerca;
+
+namespace {
+
+QStringList titoli(const Esito &e, std::optional<Tipo> tipo = std::nullopt)
+{
+    QStringList r;
+    for (const Risultato &x : e.risultati)
+        if (!tipo || x.voce->tipo == *tipo)
+            r << x.voce->titolo;
+    return r;
+}
+
+QByteArray impronta(const QString &cartella)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList voci;
+    while (it.hasNext())
+        voci << it.next();
+    voci.sort();
+    for (const QString &v : voci) {
+        h.addData(v.toUtf8());
+        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
+        QFile f(v);
+        if (f.open(QIODevice::ReadOnly))
+            h.addData(f.readAll());
+    }
+    return h.result();
+}
+
+} // namespace
+
+class TestRicerca : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_piccola;
+    QString m_demo;
+    QByteArray m_improntaPiccola;
+    std::shared_ptr<Indice> m_indice;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_piccola = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("piccola")));
+        QVERIFY(!m_piccola.isEmpty());
+        m_improntaPiccola = impronta(m_piccola);
+        m_indice = Indice::costruisci(m_piccola);
+        m_demo = m_dir.filePath(QStringLiteral("demo"));
+        QProcess p;
+        p.start(QStringLiteral(TESMI_BIN_DIR "/demo/tesmi-demo"), {m_demo});
+        QVERIFY(p.waitForFinished(600000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+
+    void parole_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("piegate");
+        QTest::newRow("maiuscole e accenti") << "PERCHÉ Perché perche" << QStringList{"perche", "perche", "perche"};
+        QTest::newRow("accento scomposto") << QString::fromUtf8("perche\xcc\x81") << QStringList{"perche"};
+        QTest::newRow("elisione") << "dell'isola l’abete" << QStringList{"dell", "isola", "l", "abete"};
+        QTest::newRow("sintassi come spazio") << "\"a\" AND (b*) ^c:d" << QStringList{"a", "and", "b", "c", "d"};
+        QTest::newRow("caratteri di controllo") << "fo\x01glie\x1b" << QStringList{"fo", "glie"};
+        QTest::newRow("cifre") << "20-50 cm" << QStringList{"20", "50", "cm"};
+        QTest::newRow("solo punteggiatura") << "!!! ... ???" << QStringList{};
+    }
+
+    void parole()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, piegate);
+        ParoleItaliane p;
+        QStringList r;
+        for (const auto &x : p.parole(testo))
+            r << QString::fromStdString(x.piegata);
+        QCOMPARE(r, piegate);
+    }
+
+    void radici()
+    {
+        // Singular and plural, masculine and feminine meet; different words stay apart. (Where the
+        // stemmer leaves two forms apart, as "ghiandolare" and "ghiandolari", the shorter stem as a
+        // beginning joins them: the table of queries shows it.)
+        ParoleItaliane p;
+        const auto radice = [&p](const char *w) { return std::string(p.radice(w)); };
+        QCOMPARE(radice("foglia"), radice("foglie"));
+        QCOMPARE(radice("lanceolato"), radice("lanceolata"));
+        QCOMPARE(radice("lanceolato"), radice("lanceolate"));
+        QCOMPARE(radice("bianco"), radice("bianchi"));
+        QVERIFY(radice("foglia") != radice("fiore"));
+    }
+
+    void invalidoUtf8()
+    {
+        // Bytes that are no UTF-8 end a word, as any separator does, and never stop the reading.
+        static const char byte[] = "fo\xff\xfeglie\xe2\x82 ok\xc0\xaf";
+        const QByteArray b(byte, int(sizeof byte) - 1);
+        QStringList r;
+        ParoleItaliane::perOgniParola(b.constData(), int(b.size()), [&](int, int, std::string_view s) {
+            r << QString::fromUtf8(s.data(), int(s.size()));
+            return true;
+        });
+        QCOMPARE(r, (QStringList{"fo", "glie", "ok"}));
+    }
+
+    void distanze()
+    {
+        QCOMPARE(distanza("potentil", "potentill", 2), 1);
+        QCOMPARE(distanza("bellsi", "bellis", 2), 1);   // two neighbours swapped
+        QCOMPARE(distanza("abcdef", "uvwxyz", 2), 3);   // cut short past the bound
+        QCOMPARE(Vocabolario::distanzaAmmessa(2), 0);
+        QCOMPARE(Vocabolario::distanzaAmmessa(5), 1);
+        QCOMPARE(Vocabolario::distanzaAmmessa(6), 2);
+    }
+
+    void interrogazioni_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QStringList>("trovati");
+        QTest::addColumn<QStringList>("esclusi");
+        QTest::addColumn<QString>("intestazione");
+        const int specie = int(Tipo::Specie);
+        QTest::newRow("maiuscole") << "POTENTILLA" << specie << QStringList{"Potentilla erecta"} << QStringList{"Bellis perennis"}
+                                   << "Risultati per «POTENTILLA»";
+        QTest::newRow("senza accento") << "perche" << specie << QStringList{"Bellis perennis"} << QStringList{"Potentilla erecta"} << "";
+        QTest::newRow("prefissi") << "bel per" << specie << QStringList{"Bellis perennis"} << QStringList{"Potentilla erecta"} << "";
+        QTest::newRow("elisione") << "dell'isola" << specie << QStringList{"Abies alba"} << QStringList{"Bellis perennis"} << "";
+        QTest::newRow("elisione senza apostrofo") << "dell isola" << specie << QStringList{"Abies alba"} << QStringList{} << "";
+        QTest::newRow("articolo eliso") << "l'abete bianco" << specie << QStringList{"Abies alba"} << QStringList{} << "";
+        QTest::newRow("radice") << "ghiandolare" << specie << QStringList{"Potentilla erecta"} << QStringList{} << "";
+        QTest::newRow("singolare e plurale") << "foglia opposta" << specie << QStringList{"Potentilla erecta"}
+                                             << QStringList{"Bellis perennis"} << "";
+        QTest::newRow("errore di battitura") << "potentila" << specie << QStringList{"Potentilla erecta"} << QStringList{}
+                                             << "Risultati per «potentilla» (cercavi «potentila»)";
+        QTest::newRow("lettere scambiate") << "bellsi" << specie << QStringList{"Bellis perennis"} << QStringList{}
+                                           << "Risultati per «bellis» (cercavi «bellsi»)";
+        QTest::newRow("sinonimo") << "pectinata" << specie << QStringList{"Abies alba"} << QStringList{"Abies pectinata"} << "";
+        QTest::newRow("sinonimo senza valida") << "vecchia" << specie << QStringList{"Vecchia specie"} << QStringList{} << "";
+        QTest::newRow("significato") << "piccola potente" << specie << QStringList{"Potentilla erecta"} << QStringList{} << "";
+        QTest::newRow("glossario") << "stipole" << int(Tipo::Glossario) << QStringList{"Stipola"} << QStringList{} << "";
+        QTest::newRow("glossario e foto") << "lanceolato" << int(Tipo::Glossario) << QStringList{"Lanceolata"} << QStringList{} << "";
+        QTest::newRow("didascalia") << "lanceolato" << int(Tipo::Foto) << QStringList{"Potentilla erecta, foto di Mario Rossi"}
+                                    << QStringList{} << "";
+        QTest::newRow("fotografo") << "anna verdi" << int(Tipo::Foto) << QStringList{"Bellis perennis, foto di Anna Verdi"}
+                                   << QStringList{"Potentilla erecta, foto di Mario Rossi"} << "";
+        QTest::newRow("tavola") << "petali rose" << int(Tipo::Tavola) << QStringList{"Famiglia Rosaceae"} << QStringList{} << "";
+        QTest::newRow("lezione") << "androceo" << int(Tipo::Lezione) << QStringList{"Antofilli fertili: l'androceo"} << QStringList{} << "";
+        QTest::newRow("capitolo della lezione") << "fusto ipogei" << int(Tipo::Lezione) << QStringList{"Fusti ipogei"}
+                                                << QStringList{"Fusti epigei"} << "";
+        QTest::newRow("sintassi come parole") << "foglie* (opposte) ^fiori" << specie << QStringList{"Potentilla erecta"}
+                                              << QStringList{} << "";
+        QTest::newRow("operatori come parole") << "foglie NOT opposte" << specie << QStringList{} << QStringList{"Potentilla erecta"}
+                                               << "Nessun risultato per «foglie NOT opposte»";
+        QTest::newRow("virgolette e due punti") << "\"nome:\" NEAR(a b)" << specie << QStringList{} << QStringList{} << "";
+        QTest::newRow("vuota") << "" << specie << QStringList{} << QStringList{} << "Nessuna parola da cercare: scrivi una parola.";
+        QTest::newRow("punteggiatura") << "?!;:,." << specie << QStringList{} << QStringList{}
+                                       << "Nessuna parola da cercare: scrivi una parola.";
+        QTest::newRow("lunghissima") << QString(QStringLiteral("foglie ")).repeated(1500) << specie
+                                     << QStringList{"Potentilla erecta"} << QStringList{} << "";
+        QTest::newRow("una parola lunghissima") << QString(10000, QLatin1Char('x')) << specie << QStringList{} << QStringList{}
+                                                << "";
+        QTest::newRow("controllo") << "\x07" "foglie\x1b" << specie << QStringList{"Potentilla erecta"} << QStringList{} << "";
+    }
+
+    void interrogazioni()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, tipo);
+        QFETCH(QStringList, trovati);
+        QFETCH(QStringList, esclusi);
+        QFETCH(QString, intestazione);
+        const Esito e = m_indice->cerca(testo);
+        const QStringList t = titoli(e, Tipo(tipo));
+        for (const QString &x : trovati)
+            QVERIFY2(t.contains(x), qPrintable(x + " in " + t.join(", ")));
+        for (const QString &x : esclusi)
+            QVERIFY2(!titoli(e).contains(x), qPrintable(x));
+        if (!intestazione.isEmpty())
+            QCOMPARE(e.intestazione(), intestazione);
+        // Counts agree with the results kept.
+        for (Tipo k : Tipi)
+            QCOMPARE(e.conteggi[size_t(k)], int(titoli(e, k).size()));
+    }
+
+    void ordineEdEstratti()
+    {
+        // The name weighs more than a description: the species named first.
+        const Esito e = m_indice->cerca(QStringLiteral("abete"));
+        const QStringList t = titoli(e, Tipo::Specie);
+        QVERIFY(!t.isEmpty());
+        QCOMPARE(t.first(), QStringLiteral("Abies alba"));
+        // The excerpt marks the matched word as written.
+        const Esito f = m_indice->cerca(QStringLiteral("ghiandolare"));
+        QVERIFY(!f.risultati.empty());
+        const Risultato &r = f.risultati.front();
+        QVERIFY(!r.evidenziate.isEmpty());
+        QCOMPARE(r.estratto.mid(r.evidenziate.first().first, r.evidenziate.first().second), QStringLiteral("ghiandolari"));
+        // The options: one kind, a limit.
+        Opzioni o;
+        o.tipo = Tipo::Lezione;
+        o.limite = 2;
+        const Esito g = m_indice->cerca(QStringLiteral("corolla"), o);
+        QCOMPARE(int(g.risultati.size()), 2);
+        QVERIFY(g.conteggi[size_t(Tipo::Lezione)] >= 5);
+    }
+
+    void senzaGlossarioNeTesti()
+    {
+        // No glossary table and every description Null: the rest is found as before.
+        const QString base = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("nuda")), false, false);
+        QVERIFY(!base.isEmpty());
+        const auto indice = Indice::costruisci(base);
+        QCOMPARE(titoli(indice->cerca(QStringLiteral("potentilla")), Tipo::Specie), QStringList{"Potentilla erecta"});
+        QCOMPARE(indice->cerca(QStringLiteral("stipola")).stato, Esito::Nessuno);
+        QVERIFY(titoli(indice->cerca(QStringLiteral("gineceo")), Tipo::Lezione).contains("Antofilli fertili: Il gineceo"));
+        QVERIFY(titoli(indice->cerca(QStringLiteral("lanceolate")), Tipo::Foto).isEmpty());
+        QCOMPARE(titoli(indice->cerca(QStringLiteral("mario")), Tipo::Foto), QStringList{"Potentilla erecta, foto di Mario Rossi"});
+        // An empty glossary table: no term, and the rest as before.
+        const QString vuota = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("vuota")));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open((vuota + "/ArchivioTesmi.mdb").toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "DELETE FROM Tesmi_Glossario", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const auto senzaTermini = Indice::costruisci(vuota);
+        QCOMPARE(senzaTermini->cerca(QStringLiteral("stipola")).stato, Esito::Nessuno);
+        QCOMPARE(senzaTermini->cerca(QStringLiteral("androceo")).stato, Esito::Trovato);
+    }
+
+    void cartellaIllegibile()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::exception, Indice::costruisci(m_dir.filePath(QStringLiteral("inesistente"))));
+    }
+
+    void demo_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("trovato");
+        QTest::newRow("nome italiano") << "abete bianco" << int(Tipo::Specie) << "Abies alba";
+        QTest::newRow("sinonimo") << "Abies pectinata" << int(Tipo::Specie) << "Abies alba";
+        QTest::newRow("prefissi") << "bel per" << int(Tipo::Specie) << "Bellis perennis";
+        QTest::newRow("descrizione") << "lingua cervina" << int(Tipo::Specie) << "Asplenium scolopendrium";
+        QTest::newRow("glossario") << "achenio" << int(Tipo::Glossario) << "Achenio";
+        QTest::newRow("errore") << "corbezolo" << int(Tipo::Specie) << "Arbutus unedo";
+    }
+
+    void demo()
+    {
+        QFETCH(QString, testo);
+        QFETCH(int, tipo);
+        QFETCH(QString, trovato);
+        static std::shared_ptr<Indice> indice = Indice::costruisci(m_demo);
+        const QStringList t = titoli(indice->cerca(testo), Tipo(tipo));
+        QVERIFY2(!t.isEmpty() && t.first() == trovato, qPrintable(t.join(", ")));
+    }
+
+    void cartellaIntatta()
+    {
+        QCOMPARE(impronta(m_piccola), m_improntaPiccola);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRicerca)
+#include "tst_ricerca.moc"
