@@ -85,7 +85,7 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     return a;
 }
 
-Recordset Archivio::esegui(const Ricerca &ricerca) const
+Recordset Archivio::esegui(const Interrogazione &ricerca) const
 {
     const QString &sql = ricerca.testo;
     const std::optional<QString> &valore = ricerca.valore;

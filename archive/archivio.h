@@ -27,11 +27,11 @@ public:
     // Runs one query; its value, when given, is bound to the single parameter "?". Its structure,
     // when known, names the indexes it needs built and the table its messages name. Throws
     // ErroreArchivio naming the table or column when the query cannot run.
-    Recordset esegui(const Ricerca &ricerca) const;
+    Recordset esegui(const Interrogazione &ricerca) const;
     // The same for a text: one of the program's queries is known by its text.
     Recordset esegui(const QString &sql, const std::optional<QString> &valore = std::nullopt) const
     {
-        return esegui(Ricerca::di(sql, valore));
+        return esegui(Interrogazione::di(sql, valore));
     }
 
     QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"

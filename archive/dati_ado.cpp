@@ -19,17 +19,17 @@ void DatiAdo::setArchivio(const QString &percorsoArchivio)
 
 void DatiAdo::setRecordSource(const QuerySenzaValore &query)
 {
-    m_ricerca = Ricerca::di(query);
+    m_ricerca = Interrogazione::di(query);
 }
 
 void DatiAdo::setRecordSource(const QueryConValore &query, const QString &valore)
 {
-    m_ricerca = Ricerca::di(query, valore);
+    m_ricerca = Interrogazione::di(query, valore);
 }
 
 void DatiAdo::setRecordSource(const QString &sql)
 {
-    m_ricerca = Ricerca::di(sql);
+    m_ricerca = Interrogazione::di(sql);
 }
 
 QString DatiAdo::RecordSource() const

@@ -46,7 +46,7 @@ signals:
 private:
     QString m_percorso;
     QString m_connessione;
-    Ricerca m_ricerca;
+    Interrogazione m_ricerca;
     Recordset m_recordset;
     QString m_ricercaLetta;   // the archive, query and value m_recordset was read for
 };

@@ -195,7 +195,7 @@ inline constexpr const char *SinonimiTutti = "SELECT IdValido,ListaGeneri,Autore
 // A query as the archive runs it: its text, the table it reads, the column its value filters, the
 // columns it is ordered by, and its value. A text of the caller's own (tools, tests) may leave the
 // structure empty: the archive then builds no index for it.
-struct Ricerca
+struct Interrogazione
 {
     QString testo;
     QString tabella;
@@ -203,15 +203,15 @@ struct Ricerca
     QStringList ordine;
     std::optional<QString> valore;
 
-    static Ricerca di(const StrutturaQuery &s, const QString &testo, const std::optional<QString> &valore)
+    static Interrogazione di(const StrutturaQuery &s, const QString &testo, const std::optional<QString> &valore)
     {
         return {testo, QString::fromLatin1(s.tabella), QString::fromLatin1(s.filtro),
                 QString::fromLatin1(s.ordine).split(QLatin1Char(','), Qt::SkipEmptyParts), valore};
     }
-    static Ricerca di(const QuerySenzaValore &q) { return di(q.struttura, q.testo(), std::nullopt); }
-    static Ricerca di(const QueryConValore &q, const QString &valore) { return di(q.struttura, q.testo(), valore); }
+    static Interrogazione di(const QuerySenzaValore &q) { return di(q.struttura, q.testo(), std::nullopt); }
+    static Interrogazione di(const QueryConValore &q, const QString &valore) { return di(q.struttura, q.testo(), valore); }
     // A text: one of the program's queries is known by it, with its structure.
-    static Ricerca di(const QString &testo, const std::optional<QString> &valore = std::nullopt)
+    static Interrogazione di(const QString &testo, const std::optional<QString> &valore = std::nullopt)
     {
         if (const auto s = Query::strutturaDi(testo))
             return di(*s, testo, valore);

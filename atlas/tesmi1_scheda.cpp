@@ -112,7 +112,7 @@ void Tesmi1::MostraCommestibilita()
     // Exact comparison, case and blanks included: the table is the printed card's too.
     if (const Classi::Classe *k = Classi::trova(testo(Com))) {
         Smile[0]->show();
-        Smile[0]->copiaImmagine(*Smile[size_t(k->immagine)]);
+        Smile[0]->copiaImmagine(*Smile[size_t(k->pericolo)]);
         return;
     }
     Smile[0]->hide();

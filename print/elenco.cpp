@@ -168,7 +168,7 @@ Nodo tutto()
 
 std::optional<Nodo> trovaNodo(const Archivio &archivio, const QString &nome)
 {
-    const Recordset generi = archivio.esegui(QString::fromUtf8(Query::Generi));
+    const Recordset generi = archivio.esegui(Query::Generi.testo());
     int colonne[5] = {-1, -1, -1, -1, -1};
     for (int l = 1; l <= 4; ++l)
         colonne[l] = int(generi.colonne().indexOf(QString::fromUtf8(Colonne[l])));

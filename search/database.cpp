@@ -5,22 +5,20 @@
 
 Database apriInMemoria()
 {
-    sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX
-                                                     | SQLITE_OPEN_MEMORY, nullptr);
-    Database r(db);
+    Database r;
+    const int rc = r.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_MEMORY);
     if (rc != SQLITE_OK)
         throw std::bad_alloc();
     return r;
 }
 
-Istruzione::Istruzione(sqlite3 *db, const char *sql)
+IstruzioneIndice::IstruzioneIndice(sqlite3 *db, const char *sql) : m_st(db, sql)
 {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
+    if (!m_st.preparata())
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-bool Istruzione::passo()
+bool IstruzioneIndice::passo()
 {
     const int rc = sqlite3_step(m_st);
     if (rc == SQLITE_ROW)

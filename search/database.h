@@ -1,29 +1,25 @@
 #pragma once
 
+#include "archive/connessione.h"
+
 #include <sqlite3.h>
 
-#include <memory>
 #include <string>
 
-// The search's own SQLite handles, each owned by one object: the in-memory database of the index
-// and its prepared statements. Nothing here ever opens a file.
-struct ChiudiDatabase
-{
-    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, ChiudiDatabase>;
+// The search's own SQLite handles: the in-memory database of the index and its prepared
+// statements, owned by the archive's one owner of SQLite handles. Nothing here ever opens a file.
+using Database = Connessione;
 
 // A private in-memory database, without SQLite's own locking: one thread uses it at a time (built
 // on one, handed whole to another).
 Database apriInMemoria();
 
-class Istruzione
+// A statement of the index, stepped with SQLite's failures thrown rather than returned: the index's
+// own statements fail only when memory runs out or the index is broken.
+class IstruzioneIndice
 {
 public:
-    Istruzione(sqlite3 *db, const char *sql);   // throws std::runtime_error with SQLite's reason
-    ~Istruzione() { sqlite3_finalize(m_st); }
-    Istruzione(const Istruzione &) = delete;
-    Istruzione &operator=(const Istruzione &) = delete;
+    IstruzioneIndice(sqlite3 *db, const char *sql);   // throws std::runtime_error with SQLite's reason
     operator sqlite3_stmt *() const { return m_st; }
     bool passo();   // true on a row, false when done; throws on an error
     void azzera() { sqlite3_reset(m_st); sqlite3_clear_bindings(m_st); }
@@ -33,7 +29,7 @@ public:
     void leghiSenzaCopia(int i, const char *byte, int n) { sqlite3_bind_text(m_st, i, byte, n, SQLITE_STATIC); }
 
 private:
-    sqlite3_stmt *m_st = nullptr;
+    Istruzione m_st;
 };
 
 void eseguiSql(sqlite3 *db, const char *sql);   // throws std::runtime_error

@@ -124,7 +124,7 @@ Indice::Indice(std::vector<Voce> voci)
                   "tokenize='tesmi_italiano')");
     eseguiSql(db, "BEGIN");
     {
-        Istruzione ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
+        IstruzioneIndice ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
         std::array<QByteArray, NumeroColonne> testi;
         for (size_t i = 0; i < m_voci.size(); ++i) {
             ins.leghi(1, sqlite3_int64(i + 1));
@@ -141,7 +141,7 @@ Indice::Indice(std::vector<Voce> voci)
     std::vector<Vocabolario::Termine> termini;
     eseguiSql(db, "CREATE VIRTUAL TABLE temp.vocabolario USING fts5vocab(main, voci, row)");
     {
-        Istruzione st(db, "SELECT term, doc FROM temp.vocabolario");
+        IstruzioneIndice st(db, "SELECT term, doc FROM temp.vocabolario");
         while (st.passo())
             termini.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1)});
     }
@@ -224,7 +224,7 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
     sqlite3 *db = m_db.get();
     std::array<std::vector<sqlite3_int64>, NumeroTipi> tenute;
     {
-        Istruzione st(db, ordinePerPunteggio().c_str());
+        IstruzioneIndice st(db, ordinePerPunteggio().c_str());
         st.leghi(1, espressione);
         while (st.passo()) {
             const sqlite3_int64 id = sqlite3_column_int64(st, 0);
@@ -242,7 +242,7 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
     const std::string inizio = QString(QChar(InizioEvidenza)).toStdString();
     const std::string fine = QString(QChar(FineEvidenza)).toStdString();
     const bool unaPassata = e.totale() <= PassataUnica;
-    Istruzione estratto(db, unaPassata ? "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1"
+    IstruzioneIndice estratto(db, unaPassata ? "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1"
                                        : "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
     const auto lega = [&] {
         estratto.leghi(1, espressione);

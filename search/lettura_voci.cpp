@@ -46,7 +46,7 @@ void aggiungiParole(QString &testo, const QString &altri)
 
 void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
 {
-    const Recordset rs = a.esegui(QString::fromUtf8(Query::Specie));
+    const Recordset rs = a.esegui(Query::Specie.testo());
     const int cListaGeneri = colonna(rs, "ListaGeneri"), cListaSpecie = colonna(rs, "ListaSpecie");
     const int cGenere = colonna(rs, "Genere"), cSpecie = colonna(rs, "Specie"), cAutore = colonna(rs, "Autore");
     const int cSignificato = colonna(rs, "Significato"), cSin = colonna(rs, "Sin");
@@ -102,7 +102,7 @@ void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
 
 void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
 {
-    const Recordset rs = a.esegui(QString::fromUtf8(Query::Foto));
+    const Recordset rs = a.esegui(Query::Foto.testo());
     const int cChiave = colonna(rs, "ListaGeneri"), cNome = colonna(rs, "NomeFoto");
     const int cAutore = colonna(rs, "AutoreFoto"), cDescrizione = colonna(rs, "DescrizioneFoto");
     for (int r = 0; r < rs.RecordCount(); ++r) {
@@ -124,7 +124,7 @@ void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
 
 void leggiTavole(const Archivio &a, std::vector<Voce> &voci)
 {
-    const Recordset rs = a.esegui(QString::fromUtf8(Query::Generi));
+    const Recordset rs = a.esegui(Query::Generi.testo());
     // The nodes as the atlas builds them: a node's index is the one its click carries.
     const AlberoSistematico albero = costruisciAlbero(rs);
     static const char *const livelli[5] = {"", "Divisione", "Classe", "Famiglia", "Genere"};
@@ -148,7 +148,7 @@ void leggiTavole(const Archivio &a, std::vector<Voce> &voci)
 void leggiGlossario(const Archivio &a, std::vector<Voce> &voci)
 {
     // By position, as the glossary window reads it: the term, then its meaning.
-    const Recordset rs = a.esegui(QString::fromUtf8(Query::Glossario));
+    const Recordset rs = a.esegui(Query::Glossario.testo());
     if (rs.numeroColonne() < 1)
         return;
     for (int r = 0; r < rs.RecordCount(); ++r) {

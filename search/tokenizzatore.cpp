@@ -55,7 +55,7 @@ void Tokenizzatore::registra(sqlite3 *db)
 {
     fts5_api *api = nullptr;
     {
-        Istruzione st(db, "SELECT fts5(?1)");
+        IstruzioneIndice st(db, "SELECT fts5(?1)");
         sqlite3_bind_pointer(st, 1, &api, "fts5_api_ptr", nullptr);
         st.passo();
     }

@@ -65,7 +65,7 @@ const Qt::Key Tasti[] = {Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Left,   Qt::Key_
 QStringList nodiConPaginaCorta()
 {
     DatiAdo foto;
-    foto.ConnectionString = DatiAdo::stringaConnessione(QDir::current().filePath(QStringLiteral("ArchivioTesmi.mdb")));
+    foto.setArchivio(QDir::current().filePath(QStringLiteral("ArchivioTesmi.mdb")));
     foto.setRecordSource(QStringLiteral("SELECT Divisione, Classe, Famiglia, Genere From Tesmi_Foto WHERE Ord = 0"));
     foto.Refresh();
     QMap<QString, int> quante;

@@ -452,7 +452,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/access-reali/empty2003.mdb"), file));
         const auto a = Archivio::apri(file);
         QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
-        const QString m = messaggioDi([&] { a->esegui(QString::fromUtf8(Query::Generi)); });
+        const QString m = messaggioDi([&] { a->esegui(Query::Generi.testo()); });
         QVERIFY2(m.contains("manca la tabella «Tesmi_Generi»") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
     }
 

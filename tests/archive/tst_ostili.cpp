@@ -365,14 +365,14 @@ private slots:
             << "DROP TABLE Tesmi_Specie; CREATE VIEW Tesmi_Specie AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)"
                " SELECT 'Genere ' || i AS ListaGeneri, i || ' Genere' AS ListaSpecie, 'D' AS Divisione, 'C' AS Classe,"
                " 'F' AS Famiglia, 'Genere' AS Genere, '' AS Com FROM n;"
-            << "Tesmi_Specie" << QString::fromUtf8(Query::Specie) << "ma una vista";
+            << "Tesmi_Specie" << Query::Specie.testo() << "ma una vista";
         // A thousand rows three times over: a billion.
         QTest::newRow("righe moltiplicate")
             << righe.arg(1000)
                    + "DROP TABLE Tesmi_Foto; CREATE VIEW Tesmi_Foto AS SELECT 'D' AS Divisione, 'C' AS Classe,"
                      " a.i || ' ' || b.i || ' ' || c.i AS ListaGeneri, '' AS ListaSpecie, 0 AS Ord, 'f.jpg' AS NomeFoto,"
                      " 'F' AS Famiglia, 'G' AS Genere FROM r a, r b, r c;"
-            << "Tesmi_Foto" << QString::fromUtf8(Query::Foto) << "ma una vista";
+            << "Tesmi_Foto" << Query::Foto.testo() << "ma una vista";
         // Written straight into the schema: SQLite itself would check each view as it is created,
         // which takes minutes for a chain this long.
         QTest::newRow("catena di 10.000 viste")
@@ -384,19 +384,19 @@ private slots:
                "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql)"
                " VALUES ('view', 'Tesmi_Generi', 'Tesmi_Generi', 0, 'CREATE VIEW Tesmi_Generi AS SELECT * FROM v10000');"
                "PRAGMA writable_schema = OFF;"
-            << "Tesmi_Generi" << QString::fromUtf8(Query::Generi) << "ma una vista";
+            << "Tesmi_Generi" << Query::Generi.testo() << "ma una vista";
         // Forty rows of 100 MB values.
         QTest::newRow("valori enormi")
             << righe.arg(40)
                    + "DROP TABLE Tesmi_Glossario; CREATE VIEW Tesmi_Glossario AS SELECT zeroblob(100000000) AS Nome,"
                      " zeroblob(100000000) AS Significato, '' AS Foto FROM r;"
-            << "Tesmi_Glossario" << QString::fromUtf8(Query::Glossario) << "ma una vista";
+            << "Tesmi_Glossario" << Query::Glossario.testo() << "ma una vista";
         QTest::newRow("tabella virtuale senza modulo")
             << "DROP TABLE Tesmi_Glossario; PRAGMA writable_schema = ON;"
                "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', 'Tesmi_Glossario',"
                " 'Tesmi_Glossario', 0, 'CREATE VIRTUAL TABLE Tesmi_Glossario USING sconosciuto(Nome, Significato, Foto)');"
                "PRAGMA writable_schema = OFF;"
-            << "Tesmi_Glossario" << QString::fromUtf8(Query::Glossario) << "non è riuscita";
+            << "Tesmi_Glossario" << Query::Glossario.testo() << "non è riuscita";
     }
     void vistaAlPostoDellaTabella()
     {

@@ -95,7 +95,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
     for (const Tabelle::Tabella &t : Tabelle::Archivio) {
         const QString nome = QString::fromLatin1(t.nome);
         try {
-            const Recordset r = archivio->esegui(Ricerca{QStringLiteral("SELECT * From %1").arg(nome), nome, {}, {}, {}});
+            const Recordset r = archivio->esegui(Interrogazione{QStringLiteral("SELECT * From %1").arg(nome), nome, {}, {}, {}});
             e.righe << QStringLiteral("%1: %2 %3").arg(nome).arg(r.RecordCount()).arg(r.RecordCount() == 1 ? "riga" : "righe");
             for (const char *c : t.colonne)
                 if (!r.haColonna(QString::fromLatin1(c)))
