@@ -126,6 +126,11 @@ void Tesmi1::MostraCommestibilita()
         if (c == QLatin1String(k.testo)) {
             Smile[0]->show();
             Smile[0]->copiaImmagine(*Smile[size_t(k.immagine)]);
+            // A skull says nothing to one who cannot see it, nor does it say why to one who can:
+            // the archive's own class, as a sentence rather than shouted.
+            const QString detto = c.left(1) + c.mid(1).toLower();
+            Smile[0]->setToolTip(detto);
+            Smile[0]->setAccessibleName(detto);
             return;
         }
     }

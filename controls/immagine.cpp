@@ -294,10 +294,18 @@ void ImageBox::focusInEvent(QFocusEvent *e)
     case Qt::OtherFocusReason:
         m_segnoFuoco = true;
         break;
+    case Qt::PopupFocusReason:
+    case Qt::ActiveWindowFocusReason:
+        // Back from a menu or from another window: the mark as it was. The box that has the focus
+        // when its window first opens shows it, as the start of the keyboard's road.
+        if (!m_fuocoAvuto)
+            m_segnoFuoco = true;
+        break;
     default:
         m_segnoFuoco = false;
         break;
     }
+    m_fuocoAvuto = true;
     update();
     emit fuoco(m_indice);
 }

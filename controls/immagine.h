@@ -46,9 +46,10 @@ public:
 
     void setMouseIcon(const QPixmap &p);
 
-    // Whether the focus mark is drawn: only once the keyboard is in use (the focus came by Tab or
-    // by a key, or a key was pressed on the box), not for a focus given by the window's activation
-    // or a click, so that the mouse sees the box as it always was.
+    // Whether the focus mark is drawn: once the keyboard is in use (the focus came by Tab or by a
+    // key, or a key was pressed on the box), and on the box that has the focus when its window
+    // first opens; not for a focus given by a click, so that the mouse sees the box as it always
+    // was. A return from a menu or another window keeps the mark as it was.
     bool segnoFuoco() const { return m_segnoFuoco && hasFocus(); }
     // Gives the box the focus, with the mark if `comeDa` shows one.
     void prendiFuocoDa(const ImageBox *comeDa);
@@ -98,4 +99,5 @@ private:
     QRect m_ritaglioDecodificato;
     bool m_premuto = false;
     bool m_segnoFuoco = false;
+    bool m_fuocoAvuto = false;
 };
