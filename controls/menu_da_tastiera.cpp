@@ -41,9 +41,10 @@ protected:
         auto *k = static_cast<QKeyEvent *>(e);
         if (!chiedeMenu(k))
             return false;
-        QPointer<QWidget> w = QApplication::focusWidget();
-        // The key reaches the focus widget first: handled there once, in the program's windows.
-        if (!w || o != w || !qobject_cast<FinestraBase *>(w->window()))
+        // The key reaches the control with the focus first (only if that one lets it go, its
+        // parents): handled there, once, in the program's windows.
+        QPointer<QWidget> w = static_cast<QWidget *>(o);
+        if (!qobject_cast<FinestraBase *>(w->window()))
             return false;
         QWidget *destinatario = w;
         QPoint p = punto(w);
