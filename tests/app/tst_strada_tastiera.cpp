@@ -1,7 +1,7 @@
 // The whole program by keys alone, on the demo folder: the focus seen from the first frame, every
 // stop of the Tab order named, the search box choosing what it found, the enlarged photograph
 // zoomed and panned, a context menu opened with Shift+F10 or the Menu key and closed with Esc, the
-// card's texts reached, the glossary's letters chosen. Keys go where a real one would:
+// card's texts read and selected, the glossary's letters chosen. Keys go where a real one would:
 // to the control with the focus.
 
 #include <QTabBar>   // before schede_tab.h, which uses it
@@ -154,7 +154,8 @@ private slots:
         auto *nome = presente<Etichetta>(atlante, QStringLiteral("LabelNome"));
         QVERIFY2(nome->Caption().startsWith(voce), qPrintable(nome->Caption() + QLatin1String(" / ") + voce));
 
-        // The card's texts: Tab stops while they say something, their menu by Shift+F10.
+        // The card's texts: Tab stops while they say something, selected by Shift+arrows, their
+        // menu by Shift+F10.
         auto *significato = presente<Etichetta>(atlante, QStringLiteral("LabelSignificato"));
         auto *descrizione = presente<Etichetta>(atlante, QStringLiteral("LabelDescrizione"));
         QVERIFY(!descrizione->Caption().trimmed().isEmpty());
@@ -162,6 +163,14 @@ private slots:
         QCOMPARE(significato->focusPolicy() & Qt::TabFocus, significato->Caption().trimmed().isEmpty() ? 0 : int(Qt::TabFocus));
         descrizione->setFocus(Qt::TabFocusReason);
         QCOMPARE(atlante->focusWidget(), descrizione);
+        premi(atlante, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < 5; ++i)
+            premi(atlante, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(descrizione->selectedText(), descrizione->text().left(5));
+        // Drawn without a text cursor: the label's text control has none to draw.
+        for (QObject *c : descrizione->children())
+            if (c->metaObject()->indexOfProperty("cursorWidth") >= 0)
+                QCOMPARE(c->property("cursorWidth").toInt(), 0);
         const QStringList voci = menuDaTastiera(atlante, Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY2(voci.contains(QStringLiteral("Copia")), qPrintable(voci.join(QLatin1Char('|'))));
         QCOMPARE(atlante->focusWidget(), descrizione);
