@@ -1,5 +1,7 @@
 #include "cartella_base.h"
 
+#include "cartella_ricordata.h"
+
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -26,27 +28,33 @@ QString mostrato(const QString &cartella)
     return QDir::toNativeSeparators(QDir::cleanPath(QDir(cartella).absolutePath()));
 }
 
-Scelta chiedi(const QString &testo, bool conDemo)
+Scelta chiedi(const QString &testo, bool conDemo, const QString &ricordata)
 {
     if (domandaSostituita)
-        return domandaSostituita(testo, conDemo);
+        return domandaSostituita(testo, conDemo, ricordata);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cartella di Tesmi"), testo, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("SceltaCartella"));
+    QPushButton *ultima = ricordata.isEmpty()
+                              ? nullptr
+                              : box.addButton(QStringLiteral("Apri l'ultima cartella usata"), QMessageBox::ActionRole);
     QPushButton *altra = box.addButton(QStringLiteral("Scegli un'altra cartella..."), QMessageBox::ActionRole);
     QPushButton *demo = conDemo ? box.addButton(QStringLiteral("Apri la cartella dimostrativa"), QMessageBox::ActionRole)
                                 : nullptr;
     QPushButton *continua = box.addButton(QStringLiteral("Continua"), QMessageBox::RejectRole);
     altra->setObjectName(QStringLiteral("AltraCartella"));
     continua->setObjectName(QStringLiteral("Continua"));
-    if (demo) {
+    if (demo)
         demo->setObjectName(QStringLiteral("CartellaDemo"));
-        box.setDefaultButton(demo);
-    } else {
-        box.setDefaultButton(altra);
+    if (ultima) {
+        ultima->setObjectName(QStringLiteral("CartellaRicordata"));
+        ultima->setToolTip(mostrato(ricordata));
     }
+    box.setDefaultButton(ultima ? ultima : demo ? demo : altra);
     box.setEscapeButton(continua);
     box.exec();
+    if (ultima && box.clickedButton() == ultima)
+        return Scelta::CartellaRicordata;
     if (box.clickedButton() == altra)
         return Scelta::AltraCartella;
     if (demo && box.clickedButton() == demo)
@@ -103,12 +111,28 @@ QString cartellaDemo()
     return Percorsi::risolvi(demo, QLatin1String(NomeArchivio)) ? demo : QString();
 }
 
-QString testoDomanda(const QString &problema)
+QString testoDomanda(const QString &problema, const QString &ricordata)
 {
+    const QString ultima = ricordata.isEmpty()
+                               ? QString()
+                               : QStringLiteral("riaprire l'ultima cartella usata («%1»), ").arg(mostrato(ricordata));
     return problema
-           + QStringLiteral("\n\nSi può scegliere un'altra cartella (vale solo per questa volta), aprire la cartella "
-                            "dimostrativa che accompagna il programma, oppure continuare: le sezioni diranno che "
-                            "l'archivio manca.");
+           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella, aprire la cartella dimostrativa che accompagna "
+                            "il programma, oppure continuare: le sezioni diranno che l'archivio manca.")
+                 .arg(ultima);
+}
+
+QString avvia(const QStringList &nominata)
+{
+    if (!nominata.isEmpty())
+        return entra(nominata.constFirst());
+    if (Percorsi::risolviPercorso(Percorsi::archivio(Percorsi::cartellaBase())))
+        return QString();
+    // Started from a folder with no archive (the applications menu starts in the home folder):
+    // the last folder that had one, if it still has it; otherwise the dialog asks, from here.
+    if (const QString ricordata = CartellaRicordata::leggi(); !ricordata.isEmpty() && entra(ricordata).isEmpty())
+        Percorsi::dimenticaElenchi();
+    return QString();
 }
 
 void proponi(const QString &problemaIniziale)
@@ -117,15 +141,24 @@ void proponi(const QString &problemaIniziale)
     for (;;) {
         if (problema.isEmpty()) {
             // Found as the sections will look for it, letter case and all.
-            if (Percorsi::risolviPercorso(Percorsi::archivio(Percorsi::cartellaBase())))
+            if (Percorsi::risolviPercorso(Percorsi::archivio(Percorsi::cartellaBase()))) {
+                CartellaRicordata::ricorda(QDir::currentPath());
                 return;
+            }
             problema = QStringLiteral("Nella cartella «%1» non c'è l'archivio di Tesmi (%2).")
                            .arg(mostrato(QDir::currentPath()), QLatin1String(NomeArchivio));
         }
         const QString demo = cartellaDemo();
-        switch (chiedi(testoDomanda(problema), !demo.isEmpty())) {
+        const QString ricordata = CartellaRicordata::leggi();
+        switch (chiedi(testoDomanda(problema, ricordata), !demo.isEmpty(), ricordata)) {
         case Scelta::Continua:
             return;
+        case Scelta::CartellaRicordata:
+            if (!ricordata.isEmpty()) {
+                problema = entra(ricordata);
+                Percorsi::dimenticaElenchi();
+            }
+            break;
         case Scelta::CartellaDemo:
             if (!demo.isEmpty())
                 problema = entra(demo);

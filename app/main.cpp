@@ -21,7 +21,7 @@ int main(int argc, char *argv[])
     if (const auto fine = riga.esamina(argc, argv, 0, 1))
         return *fine;
     // Entered before anything else runs, so every path the program forms starts from it.
-    const QString problema = riga.argomenti().isEmpty() ? QString() : CartellaBase::entra(riga.argomenti().constFirst());
+    const QString problema = CartellaBase::avvia(riga.argomenti());
 
     Applicazione app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesmi"));

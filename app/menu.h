@@ -27,6 +27,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed from the title bar: the program ends, as with Exit.
+    void Form_QueryUnload() override { ComExit_Click(); }
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:

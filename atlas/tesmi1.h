@@ -98,6 +98,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed from the title bar: back to the menu, as with the Menu button.
+    void Form_QueryUnload() override { ComMenu_Click(); }
     void keyPressEvent(QKeyEvent *e) override;      // tesmi1_tastiera.cpp
     bool eventFilter(QObject *o, QEvent *e) override;   // tesmi1_tastiera.cpp
 

@@ -3,6 +3,7 @@
 #include "tesmi1.h"
 
 #include "apertura_specie.h"
+#include "ricerca_lista.h"
 #include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
@@ -118,16 +119,10 @@ void Tesmi1::Trova_KeyDown(int keyCode)
 {
     if (keyCode != TastoInvio)
         return;
-    const QString s = Trova->text().toUpper();
-    const qsizetype n = Trova->text().size();
     ListaDati *lista = ListaSpecie_ord_Genere->isHidden() ? ListaSpecie_ord_Specie : ListaSpecie_ord_Genere;
     // Only the first visible entry moves: nothing is selected and no species is chosen.
-    for (int i = 0; i < lista->ListCount(); ++i) {
-        if (lista->List(i).left(n).toUpper() == s) {
-            lista->setTopIndex(i);
-            return;
-        }
-    }
+    if (const int i = RicercaLista::primaCheIniziaCon(*lista, Trova->text()); i >= 0)
+        lista->setTopIndex(i);
 }
 
 void Tesmi1::completaApertura(const std::optional<QString> &prima, const QueryConValore &recordFoto, Errori errori)

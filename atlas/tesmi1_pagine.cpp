@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int ColonnaNomeFoto = 5;   // NomeFoto stands sixth in Tesmi_Foto
+constexpr int ColonnaChiave = 2;     // the species key, third
 
 } // namespace
 
@@ -67,6 +68,9 @@ void Tesmi1::RiempiPaginaFoto()
         ImageBox *box = Foto[size_t(k)];
         box->show();
         mshListaFoto->setRow(i);
+        // Said as seen: the species, and the running number under the thumbnail of the total.
+        mshListaFoto->setCol(ColonnaChiave);
+        box->setAccessibleName(QStringLiteral("%1, foto %2 di %3").arg(mshListaFoto->Text()).arg(i).arg(fotografie));
         mshListaFoto->setCol(ColonnaNomeFoto);
         pagina.push_back({TesmiMod::PercorsoFoto, mshListaFoto->Text(), Ripieghi::Foto, box->dimensioneDiDecodifica(),
                           box->ritaglioVisibile()});

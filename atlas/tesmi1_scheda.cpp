@@ -113,6 +113,11 @@ void Tesmi1::MostraCommestibilita()
     if (const Classi::Classe *k = Classi::trova(testo(Com))) {
         Smile[0]->show();
         Smile[0]->copiaImmagine(*Smile[size_t(k->pericolo)]);
+        // A skull says nothing to one who cannot see it, nor does it say why to one who can: the
+        // class's Italian name, as the printed card writes it.
+        const QString detto = QString::fromUtf8(k->nome);
+        Smile[0]->setToolTip(detto);
+        Smile[0]->setAccessibleName(detto);
         return;
     }
     Smile[0]->hide();

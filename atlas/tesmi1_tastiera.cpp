@@ -1,21 +1,35 @@
 // The atlas by keyboard, beside the mouse: the photograph enlarged with Enter or Space and shrunk
 // with Esc, the species' photographs stepped with Left and Right, the thumbnails walked with the
-// arrows and paged with Page Up and Page Down, and the search box handing the focus to the list.
+// arrows and paged with Page Up and Page Down, and the search box handing the focus to the list,
+// or choosing the entry it found with a second Enter.
 // Every key ends in the handler the mouse would reach.
 
 #include "tesmi1.h"
 
+#include "ricerca_lista.h"
+
+#include "controls/albero.h"
+#include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
+#include "controls/griglia.h"
 #include "controls/immagine.h"
 #include "controls/lista_dati.h"
+#include "controls/schede_tab.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 
 namespace {
 
 constexpr int FotoPerColonna = Tesmi1::FotoPerColonna;
 constexpr int Miniature = Tesmi1::FotoPerPagina;
+constexpr int TastoInvio = 13;
+// What the last Enter in the search box searched, kept on the box: its text and list.
+constexpr auto TrovatoDa = "trovatoDa";
 
 bool senzaModificatori(const QKeyEvent *e)
 {
@@ -52,13 +66,39 @@ void Tesmi1::collegaTastiera()
     for (int k = 1; k <= Miniature; ++k) {
         ImageBox *f = Foto[size_t(k)];
         f->setFocusPolicy(Qt::TabFocus);
-        f->setAccessibleName(QStringLiteral("Miniatura %1").arg(k));
         f->installEventFilter(this);
         // The name line follows a key's focus (Tab) as it follows the mouse; the program's own moves
         // of the focus (a tab shown, the page filled) name nothing.
         connect(f, &ImageBox::fuoco, this, [this](int i) { gestore([this, i] { Foto_MouseMove(i); }); });
     }
     Trova->installEventFilter(this);
+
+    // What a screen reader says of the controls that have no text of their own to say.
+    const std::pair<QWidget *, const char *> nomi[] = {
+        {Sistematica, "Albero sistematico"},
+        {SSTab1, "Schede dell'atlante"},
+        {SSTab1->tabBar(), "Schede dell'atlante"},
+        {Trova, "Trova"},
+        {ListaSpecie_ord_Genere, "Specie in ordine di genere"},
+        {ListaSpecie_ord_Specie, "Specie in ordine di specie"},
+        {ListaSinonimi, "Sinonimi"},
+        {VScroll1, "Scorrimento della descrizione"},
+        {mshListaFotoCpl, "Lista foto completa"},
+        {mshListaFoto, "Lista foto principali"},
+        {ListaFoto, "Nomi delle foto principali"},
+        {mshListaSinonimi, "Sinonimi"},
+        {lstFotoSelezionate, "Foto della specie selezionata"},
+        {MSHFlexSpecie, "Specie selezionata"},
+        {ListaIni, "Elenco iniziale"},
+    };
+    for (const auto &[controllo, nome] : nomi)
+        controllo->setAccessibleName(QString::fromUtf8(nome));
+    Trova->setAccessibleDescription(QStringLiteral("Scrivere l'inizio del nome e premere Invio"));
+    // The card's texts are named by what they say (they take the focus only while they say
+    // something); what they are is their description.
+    LabelSignificato->setAccessibleDescription(QStringLiteral("Significato del nome"));
+    LabelDescrizione->setAccessibleDescription(QStringLiteral("Descrizione della specie"));
+    LabelDescrizioneFoto->setAccessibleDescription(QStringLiteral("Descrizione della fotografia"));
 }
 
 void Tesmi1::keyPressEvent(QKeyEvent *e)
@@ -95,10 +135,32 @@ bool Tesmi1::eventFilter(QObject *o, QEvent *e)
     }
 
     if (o == Trova) {
-        // Down hands the focus to the entry the search found, without choosing it.
+        ListaDati *lista = ListaSpecie_ord_Genere->isHidden() ? ListaSpecie_ord_Specie : ListaSpecie_ord_Genere;
+        // Down hands the focus to the entry the search found, without choosing it (the first
+        // visible one when the text finds none; near the end the found one is not on top).
         if (tasto == Qt::Key_Down) {
-            ListaDati *lista = ListaSpecie_ord_Genere->isHidden() ? ListaSpecie_ord_Specie : ListaSpecie_ord_Genere;
-            lista->fuocoSullaPrimaVisibile();
+            const int trovato = RicercaLista::primaCheIniziaCon(*lista, Trova->text());
+            if (trovato >= 0 && !Trova->text().isEmpty()) {
+                lista->selectionModel()->setCurrentIndex(lista->model()->index(trovato, 0), QItemSelectionModel::NoUpdate);
+                lista->setFocus(Qt::OtherFocusReason);
+            } else {
+                lista->fuocoSullaPrimaVisibile();
+            }
+            return true;
+        }
+        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
+            // The first Enter searches, as the box always did; the entry found becomes the list's
+            // current one, where Tab and Down then land. Enter again on the same text chooses it.
+            const QString chiave = Trova->text() + QLatin1Char('|') + lista->objectName();
+            const int trovato = RicercaLista::primaCheIniziaCon(*lista, Trova->text());
+            if (trovato >= 0 && !Trova->text().isEmpty() && Trova->property(TrovatoDa).toString() == chiave) {
+                gestore([lista, trovato] { lista->clicca(trovato); });
+                return true;
+            }
+            gestore([this] { Trova_KeyDown(TastoInvio); });
+            Trova->setProperty(TrovatoDa, trovato >= 0 ? chiave : QString());
+            if (trovato >= 0)
+                lista->selectionModel()->setCurrentIndex(lista->model()->index(trovato, 0), QItemSelectionModel::NoUpdate);
             return true;
         }
         return false;

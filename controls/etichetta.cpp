@@ -6,6 +6,10 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -30,6 +34,22 @@ void Etichetta::setCaption(const QString &t)
     setText(t);
     if (m_autoAltezza)
         adattaAltezza();
+    aggiornaFuoco();
+}
+
+void Etichetta::aggiornaFuoco()
+{
+    // A selectable label is a stop on the keyboard's road only while it has something to read.
+    if (!m_selezionabile || m_pulsante)
+        return;
+    setFocusPolicy(text().trimmed().isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    // Selecting by keyboard comes with a text cursor, which the label never had: QLabel keeps its
+    // text control to itself, but the control's cursor width is a property of its own, and at zero
+    // nothing is drawn while the keys still move and select. Set again after every new text, in
+    // case the label made a new control for it.
+    for (QObject *c : children())
+        if (c->metaObject()->indexOfProperty("cursorWidth") >= 0)
+            c->setProperty("cursorWidth", 0);
 }
 
 void Etichetta::setColore(const QColor &testo)
@@ -89,9 +109,41 @@ void Etichetta::mouseMoveEvent(QMouseEvent *e)
 
 void Etichetta::setSelezionabile(bool s)
 {
-    // By the mouse only: selecting by keyboard would draw a text cursor in the label when it has
-    // the focus, and the label must look as before. Ctrl+C copies all the same.
-    setTextInteractionFlags(s ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    m_selezionabile = s;
+    setTextInteractionFlags(s ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::NoTextInteraction);
+    if (!s)
+        setFocusPolicy(Qt::NoFocus);
+    aggiornaFuoco();
+}
+
+void Etichetta::setPulsante(bool p)
+{
+    m_pulsante = p;
+    setFocusPolicy(p ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void Etichetta::keyPressEvent(QKeyEvent *e)
+{
+    const bool invio = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+    if (m_pulsante && invio && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        e->accept();
+        emit Click(m_indice);
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void Etichetta::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // Where the focus is, seen: a label that acts as a button, or whose text is read by keys.
+    QPainter p(this);
+    QStyleOptionFocusRect o;
+    o.initFrom(this);
+    o.rect = rect().adjusted(1, 1, -1, -1);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &o, &p, this);
 }
 
 void Etichetta::contextMenuEvent(QContextMenuEvent *e)

@@ -21,10 +21,15 @@ public:
     void setCentrato(bool c);
     void setACapo(bool a);                        // word wrap
     void setAutoAltezza(bool a);                  // the height follows the text at the current width
-    // The text can be selected with the mouse and copied (Ctrl+C, or the label's own menu), and
-    // looks as before. Actions added to the label (QWidget::addAction) follow in that menu, and
-    // make one for a label that cannot be selected.
+    // The text can be read by keyboard and screen reader: Tab reaches it while it says something,
+    // Shift with the arrows selects, Ctrl+C or the label's own menu copies; the mouse selects as
+    // well. It looks as before: no text cursor is drawn.
+    // Actions added to the label (QWidget::addAction) follow in that menu, and make one for a label
+    // that cannot be selected.
     void setSelezionabile(bool s);
+    // A label given a focus policy acts as a button: Enter and Space click it, and it draws a
+    // focus mark.
+    void setPulsante(bool p);
     // The width, in the layout's twips whatever the window's scale, that shows `testo` whole on one
     // line in this label's font and margins.
     double larghezzaPer(const QString &testo) const;
@@ -37,9 +42,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void contextMenuEvent(QContextMenuEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
+    void aggiornaFuoco();
     void adattaAltezza();
     int m_indice;
     bool m_autoAltezza = false;
+    bool m_selezionabile = false;
+    bool m_pulsante = false;
 };

@@ -1,11 +1,14 @@
 #include "finestra.h"
 
+#include "accessibilita.h"
 #include "adattamento.h"
+#include "menu_da_tastiera.h"
 #include "messaggi.h"
 #include "twips.h"
 #include "archive/errore_archivio.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
@@ -49,6 +52,8 @@ void FinestraBase::mostraEccezione()
 FinestraBase::FinestraBase(const QString &nome, double larghezzaTwips, double altezzaTwips)
     : m_larghezzaTwips(larghezzaTwips), m_altezzaTwips(altezzaTwips)
 {
+    Accessibilita::installa();
+    MenuDaTastiera::installa();
     setObjectName(nome);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(Twips::inPixel(larghezzaTwips), Twips::inPixel(altezzaTwips));
@@ -79,11 +84,21 @@ void FinestraBase::Show()
         adattaAlloSchermo();
     raise();
     activateWindow();
+    // The focus shows from the first frame, as after a Tab: the keyboard's road starts where the
+    // window opens, not after a first key that only reveals where it is. (Qt clears the mark
+    // when a window is shown, so it is set after.)
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void FinestraBase::Hide()
 {
     hide();
+}
+
+void FinestraBase::closeEvent(QCloseEvent *e)
+{
+    e->ignore();
+    gestore([this] { Form_QueryUnload(); });
 }
 
 void FinestraBase::Unload()

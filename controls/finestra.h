@@ -66,6 +66,10 @@ public:
 protected:
     // The load handler: runs once, before the first show.
     virtual void Form_Load() {}
+    // The title bar's close (its button, Alt+F4, the window manager's own): the window does what
+    // its own way out does. Closing is never left to Qt, which would end the program once no window
+    // is shown. By default the window hides.
+    virtual void Form_QueryUnload() { Hide(); }
 
     // Labels and image boxes are stacked in declaration order, the first declared on top; buttons,
     // lists, grids, scroll bars, trees and tab controls lie above them all. Declare every control in
@@ -75,6 +79,7 @@ protected:
 
     void paintEvent(QPaintEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     void impostaScala(double s);

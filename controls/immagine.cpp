@@ -327,10 +327,18 @@ void ImageBox::keyPressEvent(QKeyEvent *e)
 void ImageBox::focusInEvent(QFocusEvent *e)
 {
     // Qt moves the focus with OtherFocusReason when it shows another tab (or the program calls
-    // setFocus without a reason): that is not a key, and neither is a click or an activation.
+    // setFocus without a reason): that is not a key, and neither is a click. Back from a menu or
+    // from another window the mark stays as it was; the box that has the focus when its window
+    // first opens shows it, as the start of the keyboard's road.
     const Qt::FocusReason r = e->reason();
     const bool daTasto = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
-    m_segnoFuoco = daTasto;
+    if (daTasto)
+        m_segnoFuoco = true;
+    else if (r == Qt::PopupFocusReason || r == Qt::ActiveWindowFocusReason)
+        m_segnoFuoco = m_segnoFuoco || !m_fuocoAvuto;
+    else
+        m_segnoFuoco = false;
+    m_fuocoAvuto = true;
     update();
     if (daTasto)
         emit fuoco(m_indice);

@@ -46,10 +46,11 @@ public:
 
     void setMouseIcon(const QPixmap &p);
 
-    // Whether the focus mark is drawn: only once the keyboard is in use (the focus came by Tab or
-    // by a key, or a key was pressed on the box), not for a focus given by the window's activation,
-    // a click or the program itself (a tab shown, a control hidden), so that the mouse sees the box
-    // as it always was.
+    // Whether the focus mark is drawn: once the keyboard is in use (the focus came by Tab or by a
+    // key, or a key was pressed on the box), and on the box that has the focus when its window
+    // first opens; not for a focus given by a click or the program itself (a tab shown, a control
+    // hidden), so that the mouse sees the box as it always was. A return from a menu or another
+    // window keeps the mark as it was.
     bool segnoFuoco() const { return m_segnoFuoco && hasFocus(); }
     // Gives the box the focus as the program's own move, with the mark or without; no signal.
     void prendiFuoco(bool conSegno);
@@ -112,4 +113,5 @@ private:
     bool m_inAttesa = false;
     bool m_premuto = false;
     bool m_segnoFuoco = false;
+    bool m_fuocoAvuto = false;
 };

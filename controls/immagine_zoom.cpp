@@ -1,12 +1,16 @@
 #include "immagine_zoom.h"
 
+#include "messaggi.h"
 #include "pictures/immagini.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -19,6 +23,8 @@ namespace {
 // One wheel notch; at most four screen pixels to a pixel of the photograph.
 constexpr double PassoZoom = 1.25;
 constexpr double IngrandimentoMassimo = 4.0;
+// One arrow press moves the zoomed picture by this share of the box.
+constexpr double PassoFreccia = 0.1;
 } // namespace
 
 ImmagineZoom::ImmagineZoom(QWidget *parent, const QString &nome, int indice)
@@ -124,6 +130,49 @@ void ImmagineZoom::wheelEvent(QWheelEvent *e)
     zoomIntorno(e->position(), std::pow(PassoZoom, scatti / 120.0));
 }
 
+void ImmagineZoom::sposta(const QPointF &passo)
+{
+    m_origine += passo;
+    limitaOrigine();
+    update();
+}
+
+void ImmagineZoom::keyPressEvent(QKeyEvent *e)
+{
+    const auto modificatori = e->modifiers() & ~Qt::KeypadModifier;
+    const QPointF centro(width() / 2.0, height() / 2.0);
+    if (modificatori == Qt::ControlModifier || modificatori == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        switch (e->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:   // the plus sign's own key, unshifted
+            zoomIntorno(centro, PassoZoom);
+            e->accept();
+            return;
+        case Qt::Key_Minus:
+            zoomIntorno(centro, 1 / PassoZoom);
+            e->accept();
+            return;
+        case Qt::Key_0:
+            azzeraZoom();
+            e->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    if (modificatori == Qt::NoModifier && m_zoom > 1.0 && fileImmagine() == m_fileZoom) {
+        const double dx = width() * PassoFreccia, dy = height() * PassoFreccia;
+        switch (e->key()) {
+        case Qt::Key_Left: sposta({-dx, 0}); e->accept(); return;
+        case Qt::Key_Right: sposta({dx, 0}); e->accept(); return;
+        case Qt::Key_Up: sposta({0, -dy}); e->accept(); return;
+        case Qt::Key_Down: sposta({0, dy}); e->accept(); return;
+        default: break;
+        }
+    }
+    ImageBox::keyPressEvent(e);
+}
+
 void ImmagineZoom::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton) {
@@ -173,10 +222,10 @@ QMenu *ImmagineZoom::creaMenu(QWidget *padre)
     auto *menu = new QMenu(padre);
     QAction *apri = menu->addAction(QStringLiteral("Apri con il visualizzatore di immagini"));
     apri->setEnabled(!fileImmagine().isEmpty());
-    connect(apri, &QAction::triggered, this, [this] { apriConVisualizzatore(); });
+    connect(apri, &QAction::triggered, this, [this] { avvisa(apriConVisualizzatore()); });
     QAction *copia = menu->addAction(QStringLiteral("Copia immagine"));
     copia->setEnabled(haImmagine());
-    connect(copia, &QAction::triggered, this, [this] { copiaImmagine(); });
+    connect(copia, &QAction::triggered, this, [this] { avvisa(copiaImmagine()); });
     // The window's own actions given to the box.
     if (!actions().isEmpty()) {
         menu->addSeparator();
@@ -185,15 +234,30 @@ QMenu *ImmagineZoom::creaMenu(QWidget *padre)
     return menu;
 }
 
-bool ImmagineZoom::apriConVisualizzatore() const
+void ImmagineZoom::avvisa(const QString &perche)
 {
-    // The original file, as the archive names it: the desktop's own viewer shows it whole.
-    if (fileImmagine().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(fileImmagine()));
+    // An entry chosen from the menu that could not do its work says so: silence would read as a
+    // program that ignored the click.
+    if (!perche.isEmpty())
+        MsgBox(perche, QString::fromUtf8(Messaggi::TitoloErrore));
 }
 
-bool ImmagineZoom::copiaImmagine()
+QString ImmagineZoom::apriConVisualizzatore() const
+{
+    // The original file, as the archive names it: the desktop's own viewer shows it whole.
+    const QString file = QDir::toNativeSeparators(fileImmagine());
+    if (fileImmagine().isEmpty())
+        return QStringLiteral("Non c'è una fotografia da aprire.");
+    if (!QFileInfo(fileImmagine()).isFile())
+        return QStringLiteral("Il file «%1» non si trova più: non si può aprire.").arg(file);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileImmagine())))
+        return QStringLiteral("Il file «%1» non si è potuto aprire: nel sistema non c'è un visualizzatore di "
+                              "immagini associato ai file JPEG, oppure non si è potuto avviarlo.")
+            .arg(file);
+    return QString();
+}
+
+QString ImmagineZoom::copiaImmagine()
 {
     QImage img;
     if (!fileImmagine().isEmpty()) {
@@ -205,9 +269,12 @@ bool ImmagineZoom::copiaImmagine()
         img = grab().toImage();
     }
     if (img.isNull())
-        return false;
+        return fileImmagine().isEmpty()
+                   ? QStringLiteral("Non c'è un'immagine da copiare.")
+                   : QStringLiteral("L'immagine del file «%1» non si è potuta leggere: non è stata copiata.")
+                         .arg(QDir::toNativeSeparators(fileImmagine()));
     QApplication::clipboard()->setImage(img);
-    return true;
+    return QString();
 }
 
 void ImmagineZoom::contextMenuEvent(QContextMenuEvent *e)

@@ -8,7 +8,8 @@ class QMenu;
 
 // An image box for studying a photograph: the mouse wheel zooms in around the pointer (only the
 // part in view is decoded, at the zoomed scale), dragging pans, and a click without a drag is an
-// ordinary click. Its context menu opens the original file in the desktop's picture viewer or
+// ordinary click. By keyboard, Ctrl++ and Ctrl+- zoom around the middle, Ctrl+0 shows the whole
+// picture again and the arrows pan while zoomed. Its context menu opens the original file in the desktop's picture viewer or
 // copies the picture. A new picture, a new size or hiding it returns to the whole picture.
 class ImmagineZoom : public ImageBox
 {
@@ -23,10 +24,11 @@ public:
     void zoomIntorno(const QPointF &punto, double fattore);
     void azzeraZoom();
 
-    // The context menu: open in the viewer, copy.
+    // The context menu: open in the viewer, copy. An entry that fails tells the user why.
     QMenu *creaMenu(QWidget *padre);
-    bool apriConVisualizzatore() const;
-    bool copiaImmagine();
+    // Each returns why it could not do its work, in the user's words; empty when it did.
+    QString apriConVisualizzatore() const;
+    QString copiaImmagine();
 
     // The part of the picture the box shows, and the size the picture is decoded at for it (device
     // pixels): never beyond the file's own size, from which the painter enlarges.
@@ -36,6 +38,7 @@ public:
 protected:
     bool disegnaImmagine(QPainter &p, const QRect &area) override;
     void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -44,8 +47,10 @@ protected:
     void hideEvent(QHideEvent *e) override;
 
 private:
+    void avvisa(const QString &perche);
     double zoomMassimo() const;
     void limitaOrigine();
+    void sposta(const QPointF &passo);
 
     double m_zoom = 1.0;
     QPointF m_origine;

@@ -59,6 +59,7 @@ Glossario::Glossario()
     Lista = new CasellaElenco(this, QStringLiteral("Lista"));
     Twips::posiziona(Lista, 360, 720, 4575, 9660);
     Lista->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 9.75));
+    Lista->setAccessibleName(QStringLiteral("Termini del glossario"));
     dichiara(Lista, true);
     connect(Lista, &CasellaElenco::Click, this, [this](int r) { gestore([this, r] { Lista_Click(r); }); });
 
@@ -73,6 +74,8 @@ Glossario::Glossario()
         l->setLineWidth(1);
         l->setCursor(Qt::PointingHandCursor);
         l->setAccessibleName(QStringLiteral("Lettera %1").arg(QString::fromLatin1(Lettere[i])));
+        // In the keyboard's road too: Tab reaches each letter, Enter or Space chooses it.
+        l->setPulsante(true);
         dichiara(l);
         connect(l, &Etichetta::Click, this, [this](int k) { gestore([this, k] { AlfaGlo_Click(k); }); });
         AlfaGlo[size_t(i)] = l;

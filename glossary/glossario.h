@@ -34,6 +34,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed from the title bar: back to the menu, as with the Menu button.
+    void Form_QueryUnload() override { ComMenu_Click(); }
 
 private:
     // The controls and the data view; outside the window they are found by objectName.

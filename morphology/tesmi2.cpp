@@ -53,6 +53,8 @@ Tesmi2::Tesmi2()
     : FinestraBase(QStringLiteral("Tesmi2"), 15330, 10725)
 {
     setWindowTitle(QString());
+    // No caption, as designed; a screen reader still names the window.
+    setAccessibleName(QStringLiteral("Morfologia"));
     setWindowIcon(Grafica::iconaFinestra());
     setColoreSfondo(Grafica::Colori::Crema);
     setImmagineSfondo(DisegniMorfologia::sfondo());
@@ -65,6 +67,7 @@ Tesmi2::Tesmi2()
     dichiara(Label2);
 
     TreeView1 = new Albero(this, QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Indice delle lezioni"));
     Twips::posiziona(TreeView1, 360, 600, 4455, 8655);
     TreeView1->setFont(Caratteri::font(QStringLiteral("MS Sans Serif"), 8.25));
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -23,6 +23,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed from the title bar: back to the menu, as with the Menu button.
+    void Form_QueryUnload() override { ComMenu_Click(); }
     // Page Up and Page Down are the arrows anywhere in the window; Left and Right too, wherever
     // the tree (which keeps them for its chapters) does not have the focus.
     void keyPressEvent(QKeyEvent *e) override;

@@ -19,6 +19,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-comic-neue fontconfig
   # the windows on an X display
   libxkbcommon-x11-0 libxcb-cursor0
+  # Qt's own dialogs and menus in Italian (qtbase_it.qm)
+  qt6-translations-l10n
 )
 
 PACKAGES_TEST=(
@@ -28,6 +30,10 @@ PACKAGES_TEST=(
   desktop-file-utils appstream man-db file dpkg-dev lintian
   # the printed pages checked with real PDF tools: pdftotext, pdfinfo, pdfimages
   poppler-utils
+  # what a screen reader is told, asked through AT-SPI on a session bus of the test's own
+  at-spi2-core python3-pyatspi dbus
+  # hardening-check for the installed binaries
+  devscripts
   # the sanitizer build and the fuzz target
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
 )

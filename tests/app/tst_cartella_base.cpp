@@ -1,14 +1,17 @@
-// The base folder chosen at start: entering the folder named on the command line, the dialog shown
-// when it has no archive or cannot be entered, and its three ways out, driven from here. Nothing is
-// ever written into the folders involved.
+// The base folder chosen at start: entering the folder named on the command line, the remembered
+// folder when started from one without an archive, the dialog shown when it has no archive or
+// cannot be entered, and its ways out, driven from here. Nothing is ever written into the folders
+// involved; the user's configuration holds the remembered folder and nothing else.
 
 #include "archive/archivio.h"
 #include "app/cartella_base.h"
+#include "app/cartella_ricordata.h"
 #include "archive/percorsi.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -41,13 +44,15 @@ struct Copione
     QStringList testi;
     QList<bool> demoOfferta;
     QStringList partenze;
+    QStringList ricordateOfferte;
 
     explicit Copione(const QString &demo)
     {
         CartellaBase::sostituisci(
-            [this](const QString &testo, bool conDemo) {
+            [this](const QString &testo, bool conDemo, const QString &ricordata) {
                 testi << testo;
                 demoOfferta << conDemo;
+                ricordateOfferte << ricordata;
                 return risposte.isEmpty() ? Scelta::Continua : risposte.takeFirst();
             },
             [this](const QString &partenza) {
@@ -61,6 +66,25 @@ struct Copione
 
 QString canonica(const QString &p) { return QFileInfo(p).canonicalFilePath(); }
 
+// The files below the folder, relative to it.
+QStringList fileDi(const QString &cartella)
+{
+    QStringList r;
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << QDir(cartella).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
+
+// What the settings file remembers, as written ("" when there is no file).
+QString ricordata()
+{
+    if (!QFileInfo::exists(CartellaRicordata::file()))
+        return QString();
+    return QSettings(CartellaRicordata::file(), QSettings::IniFormat).value(QStringLiteral("cartella")).toString();
+}
+
 } // namespace
 
 class TestCartellaBase : public QObject
@@ -68,6 +92,7 @@ class TestCartellaBase : public QObject
     Q_OBJECT
 
     QTemporaryDir m_radice;
+    QTemporaryDir m_config;    // the user's configuration folder
     QString m_conArchivio;     // holds the Access fixture as its archive
     QString m_senzaArchivio;   // pictures folders, no archive
     QString m_demo;            // stands in for the demo folder
@@ -77,9 +102,8 @@ class TestCartellaBase : public QObject
 private slots:
     void initTestCase()
     {
-        // The folder picker's own settings would land here: the test checks it stays empty.
-        qputenv("XDG_CONFIG_HOME", m_radice.filePath(QStringLiteral("config")).toLocal8Bit());
-        QDir(m_radice.path()).mkpath(QStringLiteral("config"));
+        // The folder picker's own settings would land here too: the test checks they never do.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         m_partenza = QDir::currentPath();
         const QDir r(m_radice.path());
         for (const char *c : {"con archivio", "senza/FotoTesmi", "demo"})
@@ -94,7 +118,11 @@ private slots:
         m_prima = istantanea(m_radice.path());
     }
 
-    void init() { Percorsi::dimenticaElenchi(); }
+    void init()
+    {
+        Percorsi::dimenticaElenchi();
+        QFile::remove(CartellaRicordata::file());
+    }
 
     void cleanup()
     {
@@ -113,6 +141,8 @@ private slots:
         QCOMPARE(canonica(QDir::currentPath()), canonica(m_conArchivio));
         const auto a = Archivio::apri(Percorsi::archivio(Percorsi::cartellaBase()));
         QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
+        QCOMPARE(ricordata(), QDir::cleanPath(m_conArchivio));
+        QCOMPARE(fileDi(m_config.path()), QStringList{QStringLiteral("tesmi/tesmi.conf")});
     }
 
     void senzaArchivio_data()
@@ -172,6 +202,90 @@ private slots:
         QTest::newRow("un file") << "con archivio/ArchivioTesmi.mdb" << "non è una cartella";
     }
 
+    void avvio_data()
+    {
+        QTest::addColumn<QString>("ricordata");   // remembered before the start; "" none
+        QTest::addColumn<QString>("corrente");    // the current folder at start
+        QTest::addColumn<QString>("nominata");    // the command line's folder; "" none
+        QTest::addColumn<Scelta>("risposta");     // to the dialog, if it is shown
+        QTest::addColumn<QString>("offerta");     // the remembered folder it offered; "-" no dialog
+        QTest::addColumn<QString>("finale");
+
+        QTest::newRow("senza archivio: la ricordata")
+            << "con archivio" << "senza" << "" << Scelta::Continua << "-" << "con archivio";
+        QTest::newRow("la corrente con archivio vince")
+            << "demo" << "con archivio" << "" << Scelta::Continua << "-" << "con archivio";
+        QTest::newRow("la nominata vince") << "con archivio" << "senza" << "demo" << Scelta::Continua << "-" << "demo";
+        QTest::newRow("nominata senza archivio: la ricordata offerta per prima")
+            << "con archivio" << "demo" << "senza" << Scelta::CartellaRicordata << "con archivio" << "con archivio";
+        QTest::newRow("nessuna ricordata") << "" << "senza" << "" << Scelta::Continua << "" << "senza";
+    }
+
+    // Which folder a start lands on, and what is remembered after it: the base folder, when it
+    // has an archive (after Continua with none, what was remembered stays).
+    void avvio()
+    {
+        QFETCH(QString, ricordata);
+        QFETCH(QString, corrente);
+        QFETCH(QString, nominata);
+        QFETCH(Scelta, risposta);
+        QFETCH(QString, offerta);
+        QFETCH(QString, finale);
+        const QDir r(m_radice.path());
+        if (!ricordata.isEmpty())
+            CartellaRicordata::ricorda(r.filePath(ricordata));
+        QVERIFY(QDir::setCurrent(r.filePath(corrente)));
+
+        Copione c(m_demo);
+        c.risposte = {risposta};
+        const QString problema = CartellaBase::avvia(nominata.isEmpty() ? QStringList() : QStringList{r.filePath(nominata)});
+        QCOMPARE(problema, QString());
+        CartellaBase::proponi(problema);
+
+        QCOMPARE(canonica(QDir::currentPath()), canonica(r.filePath(finale)));
+        if (offerta == QLatin1String("-")) {
+            QVERIFY2(c.testi.isEmpty(), qPrintable(c.testi.join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(c.ricordateOfferte.size(), 1);
+            QCOMPARE(c.ricordateOfferte.first(), offerta.isEmpty() ? QString() : QDir::cleanPath(r.filePath(offerta)));
+            if (!offerta.isEmpty())
+                QVERIFY2(c.testi.first().contains(QDir::toNativeSeparators(QDir::cleanPath(r.filePath(offerta)))),
+                         qPrintable(c.testi.first()));
+        }
+        const QString attesa = finale == QLatin1String("senza") ? ricordata : finale;
+        QCOMPARE(::ricordata(), attesa.isEmpty() ? QString() : QDir::cleanPath(r.filePath(attesa)));
+    }
+
+    // A remembered folder that lost its archive is neither opened nor offered; a configuration
+    // folder inside the base folder is not written to.
+    void ricordataSenzaArchivioEConfigurazioneNellaBase()
+    {
+        QTemporaryDir altra;
+        const QString archivio = QDir(altra.path()).filePath(QStringLiteral("ArchivioTesmi.mdb"));
+        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb"), archivio));
+        CartellaRicordata::ricorda(altra.path());
+        QCOMPARE(CartellaRicordata::leggi(), QDir::cleanPath(altra.path()));
+        QVERIFY(QFile::remove(archivio));
+        Percorsi::dimenticaElenchi();
+        QCOMPARE(CartellaRicordata::leggi(), QString());
+
+        QVERIFY(QDir::setCurrent(m_senzaArchivio));
+        Copione c(m_demo);
+        QCOMPARE(CartellaBase::avvia({}), QString());
+        CartellaBase::proponi(QString());
+        QCOMPARE(canonica(QDir::currentPath()), canonica(m_senzaArchivio));
+        QCOMPARE(c.ricordateOfferte, QStringList{QString()});
+
+        // The user's home as the base folder: ~/.config lies inside it.
+        QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb"), archivio));
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QDir(altra.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+        CartellaRicordata::ricorda(altra.path());
+        const QStringList dentro = fileDi(altra.path());
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(dentro, QStringList{QStringLiteral("ArchivioTesmi.mdb")});
+    }
+
     // A folder that cannot be entered: the message says which and why, the base folder stays
     // where it was, and the same offer follows.
     void nonSiEntra()
@@ -207,7 +321,7 @@ private slots:
     {
         Copione c(m_demo);
         CartellaBase::sostituisci(
-            [&c](const QString &testo, bool) {
+            [&c](const QString &testo, bool, const QString &) {
                 c.testi << testo;
                 return c.testi.size() == 1 ? Scelta::AltraCartella : Scelta::Continua;
             },
@@ -231,7 +345,9 @@ private slots:
         QVERIFY(visto);
         QVERIFY2(c.testi.size() == 1, qPrintable(c.testi.join(QLatin1Char('\n'))));
         QCOMPARE(canonica(QDir::currentPath()), canonica(m_conArchivio));
-        QCOMPARE(istantanea(m_radice.filePath(QStringLiteral("config"))), QStringList());
+        // The picker kept nothing; the choice itself is remembered.
+        QCOMPARE(fileDi(m_config.path()), QStringList{QStringLiteral("tesmi/tesmi.conf")});
+        QCOMPARE(ricordata(), QDir::cleanPath(m_conArchivio));
         QCOMPARE(istantanea(m_radice.path()), m_prima);
     }
 };

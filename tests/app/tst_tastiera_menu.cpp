@@ -114,15 +114,15 @@ private slots:
         QVERIFY(!acceso->isHidden());
     }
 
-    // The focus mark shows once the keyboard is in use: not for the focus the window's activation
-    // gives, nor after a click; with Tab, and on an item that was pressed a key on.
+    // The focus mark shows on the item that has the focus when the menu opens (the start of the
+    // keyboard's road), with Tab, and on an item that was pressed a key on; not after a click.
     void segnoDelFuoco()
     {
         auto *m = static_cast<Menu *>(Finestre::mostra(QStringLiteral("Menu")));
         QVERIFY(QTest::qWaitForWindowActive(m));
         auto *primo = qobject_cast<ImageBox *>(m->focusWidget());
         QVERIFY(primo);
-        QVERIFY(!primo->segnoFuoco());
+        QVERIFY(primo->segnoFuoco());
         premi(m, QStringLiteral("Tab"));
         auto *secondo = qobject_cast<ImageBox *>(m->focusWidget());
         QVERIFY(secondo && secondo->segnoFuoco());

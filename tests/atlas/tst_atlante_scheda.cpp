@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QAccessible>
 #include <QtTest>
 #include <memory>
 
@@ -243,29 +244,37 @@ void TestAtlanteScheda::classe_data()
 {
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<int>("immagine");   // the holder copied into Smile(0); 0 = Smile(0) hidden
-    QTest::newRow("COMMESTIBILE") << "Rosa c1" << 1;
-    QTest::newRow("NON COMMESTIBILE") << "Rosa c2" << 2;
-    QTest::newRow("SENZA VALORE") << "Rosa c3" << 2;
-    QTest::newRow("VELENOSO") << "Rosa c4" << 3;
-    QTest::newRow("TOSSICO") << "Rosa c5" << 3;
-    QTest::newRow("MORTALE") << "Rosa c6" << 4;
-    QTest::newRow("Mortale") << "Rosa c7" << 0;
-    QTest::newRow("commestibile") << "Rosa c8" << 0;
-    QTest::newRow("MORTALE and a blank") << "Rosa c9" << 0;
-    QTest::newRow("another text") << "Rosa c10" << 0;
+    QTest::addColumn<QString>("detto");  // its tooltip and accessible name
+    QTest::newRow("COMMESTIBILE") << "Rosa c1" << 1 << "Commestibile";
+    QTest::newRow("NON COMMESTIBILE") << "Rosa c2" << 2 << "Non commestibile";
+    QTest::newRow("SENZA VALORE") << "Rosa c3" << 2 << "Senza valore";
+    QTest::newRow("VELENOSO") << "Rosa c4" << 3 << "Velenoso";
+    QTest::newRow("TOSSICO") << "Rosa c5" << 3 << "Tossico";
+    QTest::newRow("MORTALE") << "Rosa c6" << 4 << "Mortale";
+    QTest::newRow("Mortale") << "Rosa c7" << 0 << "";
+    QTest::newRow("commestibile") << "Rosa c8" << 0 << "";
+    QTest::newRow("MORTALE and a blank") << "Rosa c9" << 0 << "";
+    QTest::newRow("another text") << "Rosa c10" << 0 << "";
 }
 
 void TestAtlanteScheda::classe()
 {
     QFETCH(QString, chiave);
     QFETCH(int, immagine);
+    QFETCH(QString, detto);
     // Start from a picture that differs from every expected one.
     compila(w, immagine == 1 ? QStringLiteral("Rosa c6") : QStringLiteral("Rosa c1"));
     compila(w, chiave);
-    QCOMPARE(visibile(presente<ImageBox>(w, "Smile", 0)), immagine != 0);
+    ImageBox *smile = presente<ImageBox>(w, "Smile", 0);
+    QCOMPARE(visibile(smile), immagine != 0);
     if (immagine) {
-        QCOMPARE(::immagine(presente<ImageBox>(w, "Smile", 0)), ::immagine(presente<ImageBox>(w, "Smile", immagine)));
-        QCOMPARE(Twips::width(presente<ImageBox>(w, "Smile", 0)), 480.0);
+        QCOMPARE(::immagine(smile), ::immagine(presente<ImageBox>(w, "Smile", immagine)));
+        QCOMPARE(Twips::width(smile), 480.0);
+        // Said, not only drawn: to the pointer and to a screen reader.
+        QCOMPARE(smile->toolTip(), detto);
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(smile);
+        QCOMPARE(i->role(), QAccessible::Graphic);
+        QCOMPARE(i->text(QAccessible::Name), detto);
     }
     // The holders are never shown.
     for (int i = 1; i <= 4; ++i)

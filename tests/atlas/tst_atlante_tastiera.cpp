@@ -230,15 +230,22 @@ void TestAtlanteTastiera::tastiRipetutiApronoUnaSpecie()
     QCOMPARE(lista->Text(), QStringLiteral("Delta s10"));
 }
 
-// Every picture that acts as a button says in Italian what it is.
+// Every picture that acts as a button says in Italian what it is; a thumbnail says it once a page
+// shows it (named after its species and number), and an empty one is not shown.
 void TestAtlanteTastiera::nomiAccessibili()
 {
-    for (const char *nome : {"FotoCorrente", "FotoMax", "FotoSx", "FotoDx", "Avanti", "Indietro", "Foto#1", "Foto#18"}) {
+    for (const char *nome : {"FotoCorrente", "FotoMax", "FotoSx", "FotoDx", "Avanti", "Indietro"}) {
         QWidget *c = controllo(w, QString::fromLatin1(nome));
         QVERIFY2(c, nome);
         QVERIFY2(!c->accessibleName().isEmpty(), nome);
     }
-    QCOMPARE(controllo(w, QStringLiteral("Foto#7"))->accessibleName(), QStringLiteral("Miniatura 7"));
+    for (const QString &p : {QStringLiteral("fuoco:Sistematica"), QStringLiteral("nodo:4"), QStringLiteral("Return")})
+        passo(p);
+    QCOMPARE(controllo(w, QStringLiteral("Foto#7"))->accessibleName(), QStringLiteral("Delta s07, foto 7 di 40"));
+    for (int k = 1; k <= 18; ++k) {
+        QWidget *f = controllo(w, QStringLiteral("Foto#%1").arg(k));
+        QVERIFY2(f->isHidden() || !f->accessibleName().isEmpty(), qPrintable(QString::number(k)));
+    }
 }
 
 QTEST_MAIN(TestAtlanteTastiera)

@@ -4,6 +4,7 @@
 
 #include "controls/immagine_zoom.h"
 #include "controls/twips.h"
+#include "supporto/registratori.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -169,6 +170,33 @@ private slots:
         const QImage copiata = QApplication::clipboard()->image();
         QCOMPARE(copiata.size(), QSize(800, 600));
         QVERIFY(vicino(copiata.pixelColor(700, 500), quadranti[3]));
+    }
+
+    // The viewer cannot be started (no program for the file, here: the headless platform opens
+    // nothing), or the file went away since it was shown: the user reads why, in Italian.
+    void apriCheNonRiesceLoDice()
+    {
+        Registratori r;
+        std::unique_ptr<QMenu> menu(m_box->creaMenu(nullptr));
+        menu->actions()[0]->trigger();
+        QCOMPARE(r.messaggi.size(), 1);
+        QVERIFY2(r.messaggi[0].contains(QStringLiteral("visualizzatore di immagini"))
+                     && r.messaggi[0].contains(QDir::toNativeSeparators(m_file)),
+                 qPrintable(r.messaggi[0]));
+
+        const QString spostato = m_file + QStringLiteral(".via");
+        QVERIFY(QFile::rename(m_file, spostato));
+        menu->actions()[0]->trigger();
+        QVERIFY(QFile::rename(spostato, m_file));
+        QCOMPARE(r.messaggi.size(), 2);
+        QVERIFY2(r.messaggi[1].contains(QStringLiteral("non si trova")), qPrintable(r.messaggi[1]));
+
+        // A viewer that opens it: nothing to say.
+        Visualizzatore v;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &v, "apri");
+        menu->actions()[0]->trigger();
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(r.messaggi.size(), 2);
     }
 
     // Without a file there is nothing to open; an empty box has nothing to copy either.
