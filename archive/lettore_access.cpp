@@ -102,7 +102,11 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
     for (const Tabelle::Tabella &t : Tabelle::Archivio)
         tabelle << QString::fromLatin1(t.nome);
 
-    const auto [memoria, tempo] = limiti(dimensione);
+    // Plain names rather than a structured binding: the child's modifier captures them, which clang 14
+    // does not allow for a binding.
+    const Limiti limite = limiti(dimensione);
+    const qint64 memoria = limite.memoria;
+    const int tempo = limite.millisecondi;
     QProcess p;
     p.setProgram(programma);
     // The reader's SQLite copy is bounded within the reader too, so running out gives its own

@@ -175,16 +175,21 @@ static_assert(tutte(), "a query's structure does not match its text");
 
 // The printed card and checklist.
 // A species' photographs, its main one first.
-inline constexpr QueryConValore FotoDellaSpecie{"SELECT * From Tesmi_Foto WHERE ListaGeneri = ", " Order by Ord,NomeFoto"};
+inline constexpr QueryConValore FotoDellaSpecie{"SELECT * From Tesmi_Foto WHERE ListaGeneri = ", " Order by Ord,NomeFoto",
+                                                {"Tesmi_Foto", "ListaGeneri", "Ord,NomeFoto"}};
 // The valid species (synonyms go under them) of the whole archive or of one node, grouped as the
 // tree groups them and in the order of the list by genus within a family.
 #define TESMI_ELENCO_COLONNE "SELECT Divisione,Classe,Famiglia,Genere,ListaGeneri,Autore,Com,IDSpecie From Tesmi_Specie "
 #define TESMI_ELENCO_VALIDE "WHERE (Sin Is Null Or Sin <> 'SIN')"
 inline constexpr const char *ElencoTutte = TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " Order by Divisione,Classe,Famiglia,ListaGeneri";
-inline constexpr QueryConValore ElencoDivisione{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Divisione = ", " Order by Classe,Famiglia,ListaGeneri"};
-inline constexpr QueryConValore ElencoClasse{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Classe = ", " Order by Famiglia,ListaGeneri"};
-inline constexpr QueryConValore ElencoFamiglia{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Famiglia = ", " Order by ListaGeneri"};
-inline constexpr QueryConValore ElencoGenere{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Genere = ", " Order by ListaGeneri"};
+inline constexpr QueryConValore ElencoDivisione{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Divisione = ", " Order by Classe,Famiglia,ListaGeneri",
+                                                {"Tesmi_Specie", "Divisione", "Classe,Famiglia,ListaGeneri"}};
+inline constexpr QueryConValore ElencoClasse{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Classe = ", " Order by Famiglia,ListaGeneri",
+                                             {"Tesmi_Specie", "Classe", "Famiglia,ListaGeneri"}};
+inline constexpr QueryConValore ElencoFamiglia{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Famiglia = ", " Order by ListaGeneri",
+                                               {"Tesmi_Specie", "Famiglia", "ListaGeneri"}};
+inline constexpr QueryConValore ElencoGenere{TESMI_ELENCO_COLONNE TESMI_ELENCO_VALIDE " And Genere = ", " Order by ListaGeneri",
+                                             {"Tesmi_Specie", "Genere", "ListaGeneri"}};
 #undef TESMI_ELENCO_VALIDE
 #undef TESMI_ELENCO_COLONNE
 // Every entry that names a valid species (the card's synonyms, for a whole checklist at once).

@@ -3,6 +3,7 @@
 // keyboard, and each kind of result opened where the user would find it by hand; the folder left
 // as it was.
 
+#include "supporto/impronta.h"
 #include "app/menu.h"
 #include "app/sezioni.h"
 #include "atlas/tesmi1.h"
@@ -34,23 +35,6 @@ FinestraRicerca *ricerca()
     return qobject_cast<FinestraRicerca *>(Finestre::istanza(QStringLiteral("Ricerca")));
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 // Types the text into the search field as a user does, and waits for its results (`scritto`: the
 // words the outcome reports, the text itself by default).

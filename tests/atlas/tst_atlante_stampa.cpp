@@ -2,6 +2,7 @@
 // the tree and elsewhere; the file dialog starting in the documents folder with the proposed
 // name, a PDF written where the user says and nowhere else, the reasons told in Italian.
 
+#include "supporto/impronta.h"
 #include "supporto/base_prova.h"
 #include "supporto/finestra_prova.h"
 #include "supporto/pdf_prova.h"
@@ -36,18 +37,6 @@ void compila(Tesmi1 *w, const QString &chiave)
     w->CompilaScheda();
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci)
-        h.addData(v.toUtf8());
-    return h.result();
-}
 
 QAction *azione(QObject *w, const char *nome)
 {

@@ -2,6 +2,7 @@
 // with poppler's tools: texts in order, A4 pages and their count, photographs embedded as JPEG at
 // 300 dpi; the file written whole or not at all; the base folder left as it was.
 
+#include "supporto/impronta.h"
 #include "supporto/base_prova.h"
 #include "supporto/pdf_prova.h"
 
@@ -25,22 +26,6 @@ const QString Div = QStringLiteral("Spermatophyta"), Cla = QStringLiteral("Magno
 const QString Isola = QStringLiteral("Genere dell'isola");
 const QString FineDescrizione = QStringLiteral("FINEDELLADESCRIZIONE");
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 // The base folder: a species with everything (four readable photographs among a missing and a
 // hostile one, two synonyms, one of them also listed as a synonym entry), one with every optional

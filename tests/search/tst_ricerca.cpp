@@ -3,6 +3,7 @@
 // lesson, plate, photograph, the query syntax as plain words, empty and huge queries), an archive
 // with no glossary and no texts, and the folder left as it was.
 
+#include "supporto/impronta.h"
 #include "archivio_ricerca.h"
 
 #include "search/indice_ricerca.h"
@@ -28,23 +29,6 @@ QStringList titoli(const Esito &e, std::optional<Tipo> tipo = std::nullopt)
     return r;
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // tesmi-cerca on the small written folder: its exit statuses, its JSON, bytes that are no UTF-8 on
 // its command line, and the folder left as it was.
 
+#include "supporto/impronta.h"
 #include "archivio_ricerca.h"
 
 #include <QCryptographicHash>
@@ -31,23 +32,6 @@ Esito cerca(const QStringList &argomenti)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 } // namespace
 

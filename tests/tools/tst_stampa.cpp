@@ -2,6 +2,7 @@
 // everything went well (a full disk, a name not found, a bad folder leave none), the base folder
 // left as it was. The pages themselves are tst_pagine_stampate's.
 
+#include "supporto/impronta.h"
 #include "supporto/base_prova.h"
 #include "supporto/pdf_prova.h"
 
@@ -36,22 +37,6 @@ Esito stampa(const QStringList &argomenti, int limiteKb = 0)
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError())};
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // tesmi-verifica on folders made by the test: a sound folder, one with a problem of each kind, one
 // that cannot be read; the folder is left as it was.
 
+#include "supporto/impronta.h"
 #include "supporto/archivio_prova.h"
 
 #include "topics/argomenti.h"
@@ -67,23 +68,6 @@ QString cartellaSana(const QTemporaryDir &d, const QString &altroSql = QString()
     return base;
 }
 
-QByteArray impronta(const QString &cartella)
-{
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    QDirIterator it(cartella, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    QStringList voci;
-    while (it.hasNext())
-        voci << it.next();
-    voci.sort();
-    for (const QString &v : voci) {
-        h.addData(v.toUtf8());
-        h.addData(QByteArray::number(QFileInfo(v).lastModified().toMSecsSinceEpoch()));
-        QFile f(v);
-        if (f.open(QIODevice::ReadOnly))
-            h.addData(f.readAll());
-    }
-    return h.result();
-}
 
 } // namespace
 
