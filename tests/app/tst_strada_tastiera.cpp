@@ -110,7 +110,10 @@ private slots:
         QCOMPARE(menu->focusWidget(), menu->Image1[0]);
         QVERIFY(menu->Image1[0]->segnoFuoco());
         QStringList senzaNome;
-        QCOMPARE(giroDiTab(menu, senzaNome).size(), 5);
+        // The five items and, last, the search over everything.
+        const QStringList giroMenu = giroDiTab(menu, senzaNome);
+        QCOMPARE(giroMenu.size(), 6);
+        QVERIFY(giroMenu.contains(QStringLiteral("ComCerca")));
         QCOMPARE(senzaNome, QStringList());
 
         // Enter on the atlas item opens the atlas; the focus shows there too.
@@ -195,8 +198,10 @@ private slots:
         premi(atlante, Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(grande->zoom(), 1.0);
         QCOMPARE(atlante->focusWidget(), grande);
+        // The photograph's own entries, then the atlas's printing of the card.
         QCOMPARE(menuDaTastiera(atlante, Qt::Key_Menu, Qt::NoModifier),
-                 (QStringList{QStringLiteral("Apri con il visualizzatore di immagini"), QStringLiteral("Copia immagine")}));
+                 (QStringList{QStringLiteral("Apri con il visualizzatore di immagini"), QStringLiteral("Copia immagine"),
+                              QStringLiteral("Stampa scheda…"), QStringLiteral("Salva scheda come PDF…")}));
         QCOMPARE(atlante->focusWidget(), grande);
         premi(atlante, Qt::Key_Escape);
         QVERIFY(grande->isHidden());
