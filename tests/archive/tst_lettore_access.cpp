@@ -82,7 +82,11 @@ private slots:
         }
         QCOMPARE(m, QStringLiteral("L'archivio Access «ArchivioTesmi.mdb» non si può leggere: la tabella «Tesmi_Foto» è "
                                    "danneggiata"));
+#ifndef TESMI_SANITIZZATO
+        // AddressSanitizer holds freed blocks in its quarantine (256 MB), so the stream's chunks would
+        // count as kept there: the bound is checked in the normal build.
         QVERIFY2(piccoMB() - prima < 64, qPrintable(QString::number(piccoMB() - prima)));
+#endif
     }
 };
 

@@ -429,10 +429,16 @@ private slots:
               QTest::currentDataTag(), finestraMs, finestraMB, double(t.elapsed()), c.piccoMB, pianoMB);
         QVERIFY2(c.stato == 1 || c.stato == 2, qPrintable(QString::number(c.stato) + "\n" + c.uscita));
         QVERIFY2(c.uscita.contains(m), qPrintable(c.uscita));
-        // Reading any of these views would take gigabytes.
-        QVERIFY2(finestraMB < 100, qPrintable(QString::number(finestraMB)));
+        // Reading any of these views would take gigabytes. A sanitized program keeps freed blocks in
+        // its quarantine for a while: a wider bound there, still far below those gigabytes.
+#ifdef TESMI_SANITIZZATO
+        constexpr double PiccoAmmesso = 400;
+#else
+        constexpr double PiccoAmmesso = 100;
+#endif
+        QVERIFY2(finestraMB < PiccoAmmesso, qPrintable(QString::number(finestraMB)));
         QVERIFY(pianoMB > 0);
-        QVERIFY2(c.piccoMB - pianoMB < 100, qPrintable(QString::number(c.piccoMB)));
+        QVERIFY2(c.piccoMB - pianoMB < PiccoAmmesso, qPrintable(QString::number(c.piccoMB)));
         QCOMPARE(istantanea(d.path()), prima);
     }
 

@@ -102,7 +102,7 @@ private slots:
         // A file that is no JPEG at all where a photograph should be.
         QFile ostile(m_base.cartellaFoto() + QStringLiteral("/ostile.jpg"));
         QVERIFY(ostile.open(QIODevice::WriteOnly));
-        ostile.write(QByteArray("\xFF\xD8\xFF\xE0 non un'immagine", 22) + QByteArray(5000, '\x7F'));
+        ostile.write(QByteArray("\xFF\xD8\xFF\xE0 non un'immagine") + QByteArray(5000, '\x7F'));
         ostile.close();
         m_improntaBase = impronta(m_base.base());
         m_archivio = Archivio::apri(Percorsi::archivio(m_base.base()));
