@@ -111,15 +111,19 @@ QString cartellaDemo()
     return Percorsi::risolvi(demo, QLatin1String(NomeArchivio)) ? demo : QString();
 }
 
-QString testoDomanda(const QString &problema, const QString &ricordata)
+QString testoDomanda(const QString &problema, const QString &ricordata, bool conDemo)
 {
     const QString ultima = ricordata.isEmpty()
                                ? QString()
                                : QStringLiteral("riaprire l'ultima cartella usata («%1»), ").arg(mostrato(ricordata));
+    // The demo folder comes in a package of its own, which may not be installed: the text offers
+    // only what the dialog's buttons offer.
+    const QString demo = conDemo ? QStringLiteral(", aprire la cartella dimostrativa che accompagna il programma,")
+                                 : QString();
     return problema
-           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella, aprire la cartella dimostrativa che accompagna "
-                            "il programma, oppure continuare: le sezioni diranno che l'archivio manca.")
-                 .arg(ultima);
+           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella%2 oppure continuare: le sezioni diranno che "
+                            "l'archivio manca.")
+                 .arg(ultima, demo);
 }
 
 QString avvia(const QStringList &nominata)
@@ -150,7 +154,7 @@ void proponi(const QString &problemaIniziale)
         }
         const QString demo = cartellaDemo();
         const QString ricordata = CartellaRicordata::leggi();
-        switch (chiedi(testoDomanda(problema, ricordata), !demo.isEmpty(), ricordata)) {
+        switch (chiedi(testoDomanda(problema, ricordata, !demo.isEmpty()), !demo.isEmpty(), ricordata)) {
         case Scelta::Continua:
             return;
         case Scelta::CartellaRicordata:

@@ -22,13 +22,13 @@ QString avvia(const QStringList &nominata);
 // An empty result on success, otherwise why the folder could not be entered.
 QString entra(const QString &cartella);
 
-// The demo folder that came with the program: installed beside it, or the one the build wrote.
-// Empty when there is none.
+// The demo folder that came with the program: installed beside it (package tesmi-demo-data), or the
+// one the build wrote. Empty when there is none.
 QString cartellaDemo();
 
 // The question asked when the base folder is unusable, after the reason it is; `ricordata` is the
-// remembered folder offered, if any.
-QString testoDomanda(const QString &problema, const QString &ricordata = QString());
+// remembered folder offered, if any; the demo folder is offered when there is one (`conDemo`).
+QString testoDomanda(const QString &problema, const QString &ricordata = QString(), bool conDemo = true);
 
 // Asks as long as the base folder is unusable and the user picks a folder, then returns, having
 // remembered the base folder if it holds an archive. `problema` is the reason from entra(), if

@@ -185,6 +185,7 @@ private slots:
                      && c.testi.first().contains(QStringLiteral("ArchivioTesmi.mdb")),
                  qPrintable(c.testi.first()));
         QCOMPARE(c.demoOfferta.first(), true);
+        QVERIFY2(c.testi.first().contains(QStringLiteral("aprire la cartella dimostrativa")), qPrintable(c.testi.first()));
         QVERIFY(c.risposte.isEmpty());
         QVERIFY(c.cartelleScelte.isEmpty());
         for (const QString &p : c.partenze)
@@ -306,13 +307,16 @@ private slots:
         QCOMPARE(canonica(QDir::currentPath()), canonica(m_demo));
     }
 
-    // Without a demo folder the offer leaves it out.
+    // Without a demo folder (its package not installed) the offer leaves it out, the text too.
     void senzaDemo()
     {
         Copione c(QDir(m_radice.path()).filePath(QStringLiteral("senza")));
         QVERIFY(QDir::setCurrent(m_senzaArchivio));
         CartellaBase::proponi(QString());
         QCOMPARE(c.demoOfferta, QList<bool>{false});
+        QVERIFY2(!c.testi.first().contains(QStringLiteral("dimostrativa"))
+                     && c.testi.first().contains(QStringLiteral("scegliere un'altra cartella oppure continuare")),
+                 qPrintable(c.testi.first()));
     }
 
     // The real folder picker, answered by the test: the choice takes effect and the picker keeps
