@@ -120,12 +120,14 @@ if [ "$sanitizzata" != 1 ]; then
         bash -c 'hardening-check --nocfprotection "$1" && { [ "$2" = 0 ] || hardening-check "$1"; }' _ "$r/$b" "$cfi_sistema"
     done
     # What hardening-check cannot see in a program whose frames are all small enough to need no
-    # probe: every unit compiled with the stack clash and control-flow protections (read from the
-    # build's own binaries, whose debugging information names each unit's flags).
+    # probe: every unit compiled with the stack clash and the architecture's control-flow
+    # protections (read from the build's own binaries, whose debugging information names each
+    # unit's flags).
+    case $arch in amd64|i386) flusso=-fcf-protection ;; arm64) flusso=-mbranch-protection ;; *) flusso=-fstack-clash-protection ;; esac
     for b in app/tesmi app/tesmi-verifica app/tesmi-stampa app/tesmi-cerca app/tesmi-mdb2sqlite demo/tesmi-demo; do
-      controlla "unità di $b compilate con -fstack-clash-protection e -fcf-protection" \
+      controlla "unità di $b compilate con -fstack-clash-protection e $flusso" \
         bash -c 'test -f "$1" || exit 1; p=$(readelf --debug-dump=info --dwarf-depth=1 "$1" | grep "DW_AT_producer.*GNU C") || exit 0
-                 ! grep -v -e "-fstack-clash-protection" <<<"$p" && ! grep -v -e "-fcf-protection" <<<"$p"' _ "$build/$b"
+                 ! grep -v -e "-fstack-clash-protection" <<<"$p" && ! grep -v -e "$2" <<<"$p"' _ "$build/$b" "$flusso"
     done
   fi
 fi
