@@ -89,6 +89,11 @@ if [ "$sanitizzata" != 1 ]; then
   controlla "tesmi-demo-data: Architecture all, nessuna dipendenza, arricchisce tesmi, sorgente tesmi" \
     bash -c '[ "$(dpkg-deb -f "$1" Architecture)" = all ] && [ -z "$(dpkg-deb -f "$1" Depends Pre-Depends)" ] &&
              [ "$(dpkg-deb -f "$1" Enhances)" = tesmi ] && [ "$(dpkg-deb -f "$1" Source)" = tesmi ]' _ "$demo"
+  # On this machine, as apt sees it (a simulation, which needs no rights): every dependency of the
+  # program resolves, and the program installs without the demo folder.
+  controlla "apt installerebbe tesmi da solo, con le sue dipendenze" \
+    bash -c 'out=$(apt-get -s -q install --no-install-recommends "$1") && grep -q "^Inst tesmi " <<<"$out" &&
+             ! grep -q "^Inst tesmi-demo-data" <<<"$out" || { echo "$out"; exit 1; }' _ "$prog"
   mkdir -p "$r/var/lib/dpkg/info" "$r/var/lib/dpkg/updates" && touch "$r/var/lib/dpkg/status"
   controlla "dpkg installa i due pacchetti insieme" \
     dpkg --root="$r" --force-not-root --force-depends --log=/dev/null -i "$prog" "$demo"
