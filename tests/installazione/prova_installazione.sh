@@ -127,7 +127,7 @@ if [ "$sanitizzata" != 1 ]; then
     # What hardening-check cannot see in a program whose frames are all small enough to need no
     # probe: every unit compiled with the stack clash and the architecture's control-flow
     # protections (read from the build's own binaries, whose debugging information names each
-    # unit's flags).
+    # unit's flags; a build without it, Release, has nothing to read there).
     case $arch in amd64|i386) flusso=-fcf-protection ;; arm64) flusso=-mbranch-protection ;; *) flusso=-fstack-clash-protection ;; esac
     for b in app/tesmi app/tesmi-verifica app/tesmi-stampa app/tesmi-cerca app/tesmi-mdb2sqlite demo/tesmi-demo; do
       controlla "unità di $b compilate con -fstack-clash-protection e $flusso" \
