@@ -15,8 +15,9 @@ fase "preparazione"
 
 # With a compiler cache (ccache, where installed and not disabled) a repeated build costs little and
 # both builds keep their usual flags. Without one, as on a fresh machine, the builds save on their
-# own: Qt's headers precompiled once per module, and debug information only where something reads
-# it (the sanitizers' reports need file and line, nothing reads the normal build's). lld links.
+# own: QtCore precompiled once for every suite, and debug information only where something reads
+# it (the sanitizers' reports need file and line, nothing reads the normal build's). lld, where
+# installed, links in about a quarter of GNU ld's time.
 if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   normale=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DTESMI_INTESTAZIONI_PRECOMPILATE=OFF
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG")
@@ -27,10 +28,10 @@ else
                "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG")
   normale+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
-if command -v ld.lld >/dev/null; then
-  normale+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
-  sanitizzata+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
-fi
+linker=""
+if command -v ld.lld >/dev/null; then linker=-fuse-ld=lld; fi
+normale+=(-DCMAKE_EXE_LINKER_FLAGS="$linker")
+sanitizzata+=(-DCMAKE_EXE_LINKER_FLAGS="$linker")
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${normale[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
