@@ -2,7 +2,9 @@
 # Installs the Debian packages the project needs, and only those that are missing, so a second run
 # costs a dpkg query and nothing else.
 #   setup.sh          what building and running the program needs
-#   setup.sh --test   that, and what the tests, the package checks and the screenshot tool need
+#   setup.sh --test   that, and what the test command needs: the tests, the package checks, the
+#                     sanitizer build and the fuzzing
+#   setup.sh --schermate  that, and what taking screenshots of the windows needs
 set -euo pipefail
 
 PACKAGES=(
@@ -24,8 +26,8 @@ PACKAGES=(
 )
 
 PACKAGES_TEST=(
-  # headless runs and screenshots
-  xvfb xdotool imagemagick x11-utils
+  # an X display of a test's own
+  xvfb
   # the installation test and the package: validators, manual pages, icon sizes, lintian
   desktop-file-utils appstream man-db file dpkg-dev lintian
   # the printed pages checked with real PDF tools: pdftotext, pdfinfo, pdfimages
@@ -36,12 +38,20 @@ PACKAGES_TEST=(
   devscripts
   # the sanitizer build and the fuzz target
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
+  # the linker the test command uses (lld)
+  lld
+)
+
+PACKAGES_SCHERMATE=(
+  # screenshots of the windows on an X display
+  xvfb xdotool imagemagick x11-utils
 )
 
 case "${1:-}" in
   "") ;;
   --test) PACKAGES+=("${PACKAGES_TEST[@]}") ;;
-  *) echo "Uso: setup.sh [--test]" >&2; exit 64 ;;
+  --schermate) PACKAGES+=("${PACKAGES_SCHERMATE[@]}") ;;
+  *) echo "Uso: setup.sh [--test|--schermate]" >&2; exit 64 ;;
 esac
 
 missing=()

@@ -13,12 +13,27 @@ fase() { echo "== $1: $((SECONDS - inizio)) s"; }
 export QT_QPA_PLATFORM=offscreen
 fase "preparazione"
 
-lanciatore=()
-if command -v ccache >/dev/null; then
-  lanciatore=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# With a compiler cache (ccache, where installed and not disabled) a repeated build costs little and
+# both builds keep their usual flags. Without one, as on a fresh machine, the builds save on their
+# own: QtCore precompiled once for every suite, and debug information only where something reads
+# it (the sanitizers' reports need file and line, nothing reads the normal build's). lld, where
+# installed, links in about a quarter of GNU ld's time.
+if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
+  normale=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DTESMI_INTESTAZIONI_PRECOMPILATE=OFF
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG")
+  sanitizzata=("${normale[@]}")
+else
+  normale=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER -DTESMI_INTESTAZIONI_PRECOMPILATE=ON)
+  sanitizzata=("${normale[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
+               "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG")
+  normale+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 fi
+linker=""
+if command -v ld.lld >/dev/null; then linker=-fuse-ld=lld; fi
+normale+=(-DCMAKE_EXE_LINKER_FLAGS="$linker")
+sanitizzata+=(-DCMAKE_EXE_LINKER_FLAGS="$linker")
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanciatore[@]}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${normale[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
 fase "build normale compilata"
 if ctest --test-dir build --output-on-failure -j"$(nproc)"; then
@@ -29,7 +44,7 @@ else
 fi
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESMI_SANITIZZA=ON -DTESMI_FUZZ=ON -DTESMI_BENCHMARK=OFF "${lanciatore[@]}" >/dev/null
+  -DTESMI_SANITIZZA=ON -DTESMI_FUZZ=ON -DTESMI_BENCHMARK=OFF "${sanitizzata[@]}" >/dev/null
 cmake --build build-san -j"$(nproc)"
 fase "build con i sanitizer compilata"
 # Leak checking stays off for the suite: Qt and fontconfig keep allocations until exit by design.
