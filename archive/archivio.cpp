@@ -16,6 +16,8 @@
 namespace {
 
 QMutex mutexCache;
+// What the copies of the smallest archive may take beyond twice its size.
+constexpr qint64 TettoCopiaMargine = qint64(32) << 20;
 QHash<QString, std::shared_ptr<Archivio>> cache;
 
 } // namespace
@@ -77,7 +79,12 @@ std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
     // Pages read in place rather than copied into SQLite's page cache: only a buffer that never
     // moves allows it, which is why the image does not grow past the room it was given.
     Motore::esegui(db, QStringLiteral("PRAGMA main.mmap_size = %1").arg(capienza), mostrato);
-    a->m_schemi = Dichiarazioni::confrontaInItaliano(db, mostrato);
+    {
+        // The tables are copied for the Italian order: twice the file's room covers the copies
+        // and their pages' slack, and a generated column that makes more is refused at once.
+        const Motore::TettoCopia tetto(db, 2 * capienza + TettoCopiaMargine);
+        a->m_schemi = Dichiarazioni::confrontaInItaliano(db, mostrato);
+    }
     a->m_viste = Dichiarazioni::vistePerTabelle(db, mostrato);
     Motore::esegui(db, QStringLiteral("PRAGMA query_only = 1"), mostrato);
 

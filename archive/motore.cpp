@@ -3,6 +3,9 @@
 #include "connessione.h"
 #include "errore_archivio.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace Motore {
 
 QString motivo(int codice)
@@ -22,6 +25,8 @@ QString motivo(int codice)
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
         return QStringLiteral("un valore non corrisponde alla sua colonna");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("i suoi valori occupano in memoria più di quanto il file possa contenere");
     case SQLITE_ERROR:
         return QStringLiteral("la struttura delle sue tabelle non è leggibile");
     default:
@@ -39,6 +44,35 @@ void esegui(sqlite3 *db, const QString &sql, const QString &mostrato)
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, motivo(rc)));
+}
+
+namespace {
+
+int oltreIlTetto(void *tetto)
+{
+    // SQLite's own count of what it holds, every connection of the process together: the growth
+    // since the bound was set is this copy's, give or take a query elsewhere, far below the bound.
+    const auto *t = static_cast<const TettoCopia::Stato *>(tetto);
+    return sqlite3_memory_used() - t->prima > t->byte ? 1 : 0;
+}
+
+// The bound looked at every this many virtual machine steps: a row copied takes a few tens of
+// them, so the copy stops a handful of rows past the bound (each no larger than the bound), and a
+// look costs a few nanoseconds.
+constexpr int PassiTraControlli = 100;
+
+} // namespace
+
+TettoCopia::TettoCopia(sqlite3 *db, qint64 byte) : m_stato{db, byte, sqlite3_memory_used()}
+{
+    sqlite3_progress_handler(db, PassiTraControlli, oltreIlTetto, &m_stato);
+    m_lunghezza = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, int(std::min<qint64>(byte, INT_MAX)));
+}
+
+TettoCopia::~TettoCopia()
+{
+    sqlite3_progress_handler(m_stato.db, 0, nullptr, nullptr);
+    sqlite3_limit(m_stato.db, SQLITE_LIMIT_LENGTH, m_lunghezza);
 }
 
 QString virgolette(const QString &nome)

@@ -21,6 +21,30 @@ void esegui(sqlite3 *db, const QString &sql, const QString &mostrato);
 // A name between double quotes, its own quotes doubled: any text an archive holds is only a name.
 QString virgolette(const QString &nome);
 
+// While it lives, the connection's copies of the archive's tables may hold at most `byte` in memory,
+// and no single value more than that: a copy of what the file holds needs about the file's size,
+// but a generated column can make values of any size from nothing. Past the bound the statement
+// running ends with SQLITE_INTERRUPT, which motivo() tells as values larger than the file.
+class TettoCopia
+{
+public:
+    TettoCopia(sqlite3 *db, qint64 byte);
+    ~TettoCopia();
+    TettoCopia(const TettoCopia &) = delete;
+    TettoCopia &operator=(const TettoCopia &) = delete;
+
+    struct Stato
+    {
+        sqlite3 *db;
+        qint64 byte;
+        qint64 prima;   // SQLite's memory when the bound was set
+    };
+
+private:
+    Stato m_stato;
+    int m_lunghezza;
+};
+
 struct Colonna
 {
     QString nome;

@@ -19,8 +19,7 @@ namespace AperturaSpecie {
 
 bool caricaFoto(ImageBox *box, const QString &nome, bool conservaSeManca)
 {
-    const auto mostrata = Ripieghi::scegli(TesmiMod::PercorsoFoto, nome, Ripieghi::Foto);
-    if (mostrata && box->LoadPicture(*mostrata))
+    if (const auto mostrata = box->caricaScelta(TesmiMod::PercorsoFoto, nome, Ripieghi::Foto))
         return Ripieghi::leggibile(TesmiMod::PercorsoFoto, nome) == mostrata;
     if (!conservaSeManca)
         box->svuotaImmagine();

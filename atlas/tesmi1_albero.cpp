@@ -64,8 +64,7 @@ void Tesmi1::selezionaLivello(int l, const Recordset &riga)
 
     // A plate that is not there (or not readable) shows the plates folder's own fallback picture.
     const QVariant tavola = riga.campo(col(lv.tavola));
-    const auto mostrata = Ripieghi::scegli(CartellaTavole, tavola.isNull() ? QString() : testo(tavola), Ripieghi::Tavola);
-    if (!mostrata || !FotoCorrente->LoadPicture(*mostrata))
+    if (!FotoCorrente->caricaScelta(CartellaTavole, tavola.isNull() ? QString() : testo(tavola), Ripieghi::Tavola))
         FotoCorrente->svuotaImmagine();
 
     LabelNome->setCaption(nome);

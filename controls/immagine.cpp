@@ -2,15 +2,15 @@
 
 #include "twips.h"
 #include "archive/percorsi.h"
+#include "decodifica_altrove.h"
 #include "pictures/immagini.h"
+#include "pictures/ripieghi.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
-#include <QThreadPool>
 
 ImageBox::ImageBox(QWidget *parent, const QString &nome, int indice)
     : QWidget(parent), m_indice(indice)
@@ -47,6 +47,7 @@ bool ImageBox::LoadPicture(const QString &cartella, const QString &nome)
     m_file = *file;
     m_naturale = *naturale;
     m_artwork = QPixmap();
+    m_ripiego.clear();
     nuovaRichiesta();
     if (!m_stretch)
         adattaANaturale();
@@ -67,6 +68,7 @@ bool ImageBox::LoadPicture(const QString &percorso)
 void ImageBox::setPicture(const QPixmap &p)
 {
     m_file.clear();
+    m_ripiego.clear();
     m_artwork = p;
     m_naturale = p.isNull() ? QSize() : (p.size() / p.devicePixelRatio());
     nuovaRichiesta();
@@ -78,6 +80,7 @@ void ImageBox::setPicture(const QPixmap &p)
 void ImageBox::copiaImmagine(const ImageBox &da)
 {
     m_file = da.m_file;
+    m_ripiego = da.m_ripiego;
     m_artwork = da.m_artwork;
     m_naturale = da.m_naturale;
     nuovaRichiesta();
@@ -89,6 +92,7 @@ void ImageBox::copiaImmagine(const ImageBox &da)
 void ImageBox::svuotaImmagine()
 {
     m_file.clear();
+    m_ripiego.clear();
     m_artwork = QPixmap();
     m_naturale = QSize();
     nuovaRichiesta();
@@ -158,19 +162,41 @@ void ImageBox::decodificaAltrove(const QSize &d, const QRect &r)
     m_dimDecodificata = d;
     m_ritaglioDecodificato = r;
     const quint64 richiesta = m_richiesta;
-    const QString file = m_file;
-    QPointer<ImageBox> box(this);
-    QThreadPool::globalInstance()->start([box, richiesta, file, d, r] {
-        QImage img = Immagini::decodifica(file, d, r).immagine;
-        // Back on the interface thread, where the box may have gone or moved on meanwhile.
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [box, richiesta, img = std::move(img)] {
-            if (!box || box->m_richiesta != richiesta)
-                return;
-            box->m_inAttesa = false;
-            box->m_decodificata = img;
-            box->update();
-        }, Qt::QueuedConnection);
+    DecodificaAltrove::avvia(this, m_file, d, r, [this, richiesta](const QImage &img) {
+        if (m_richiesta != richiesta)
+            return;
+        m_inAttesa = false;
+        m_decodificata = img;
+        if (img.isNull())
+            ripiegaSeGuasta();
+        update();
     });
+}
+
+void ImageBox::ripiegaSeGuasta()
+{
+    // The module remembers a file whose data failed as unreadable, so asking for its natural size
+    // again costs nothing and tells a broken file from a request past the bounds. The fallback is
+    // loaded after the paint or the call that found out, not inside it: it may resize the box.
+    if (m_file.isEmpty() || m_ripiego.isEmpty() || m_file == m_ripiego || Immagini::naturale(m_file))
+        return;
+    const quint64 richiesta = m_richiesta;
+    QMetaObject::invokeMethod(this, [this, richiesta] {
+        if (m_richiesta != richiesta || m_ripiego.isEmpty())
+            return;
+        const QString ripiego = m_ripiego;
+        if (!LoadPicture(ripiego))
+            svuotaImmagine();
+    }, Qt::QueuedConnection);
+}
+
+std::optional<QString> ImageBox::caricaScelta(const QString &cartella, const QString &nome, const QString &ripiego)
+{
+    const auto mostrata = Ripieghi::scegli(cartella, nome, ripiego);
+    if (!mostrata || !LoadPicture(*mostrata))
+        return std::nullopt;
+    m_ripiego = Ripieghi::leggibile(cartella, ripiego).value_or(QString());
+    return mostrata;
 }
 
 void ImageBox::impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img)
@@ -178,6 +204,7 @@ void ImageBox::impostaDecodificata(const QString &file, const QSize &naturale, c
     ++m_richiesta;
     m_inAttesa = false;
     m_file = file;
+    m_ripiego.clear();
     m_naturale = naturale;
     m_artwork = QPixmap();
     m_decodificata = img;
@@ -207,6 +234,8 @@ void ImageBox::preparaDecodifica()
     m_decodificata = Immagini::decodifica(m_file, d, r).immagine;
     m_dimDecodificata = d;
     m_ritaglioDecodificato = r;
+    if (m_decodificata.isNull())
+        ripiegaSeGuasta();
 }
 
 void ImageBox::resizeEvent(QResizeEvent *)

@@ -7,6 +7,7 @@ class QPainter;
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 // The image box. Its picture comes from a file (or from the program's own artwork); the picture
 // module reads and decodes it, the box asks for the size it draws and the part its window shows,
@@ -33,6 +34,11 @@ public:
     bool LoadPicture(const QString &cartella, const QString &nome);
     // The same for a whole path text.
     bool LoadPicture(const QString &percorso);
+    // The picture `nome` of `cartella` when it is readable, else the folder's `ripiego`, chosen by
+    // the one rule for fallbacks (Ripieghi::scegli); the file shown, or nullopt when neither loads
+    // (the box then keeps what it had). Should the picture's data fail only when it is decoded,
+    // the box turns to the fallback itself: every path shows the fallback for a broken file.
+    std::optional<QString> caricaScelta(const QString &cartella, const QString &nome, const QString &ripiego);
     // The program's own artwork.
     void setPicture(const QPixmap &p);
     // Copies the picture another box holds (the same file or artwork), not its size.
@@ -99,11 +105,14 @@ private:
     // A new picture, size or part asked for: a decode still running for an earlier one is let go.
     void nuovaRichiesta();
     void decodificaAltrove(const QSize &d, const QRect &r);
+    // A decode gave nothing: if the file's data failed, the fallback it was chosen with takes its place.
+    void ripiegaSeGuasta();
 
     int m_indice;
     bool m_stretch = false;
     Bordo m_bordo = Bordo::Nessuno;
     QString m_file;
+    QString m_ripiego;            // the fallback file for m_file, when it was chosen with one
     QSize m_naturale;
     QPixmap m_artwork;
     QImage m_decodificata;

@@ -1,5 +1,6 @@
 #include "immagine_zoom.h"
 
+#include "decodifica_altrove.h"
 #include "messaggi.h"
 #include "pictures/immagini.h"
 
@@ -70,6 +71,10 @@ void ImmagineZoom::azzeraZoom()
     m_origine = QPointF();
     m_fileZoom = fileImmagine();
     m_parte = QImage();
+    m_dimChiesta = QSize();
+    m_ritaglioChiesto = QRect();
+    ++m_richiestaParte;
+    m_parteInAttesa = false;
     update();
 }
 
@@ -100,23 +105,47 @@ bool ImmagineZoom::disegnaImmagine(QPainter &p, const QRect &area)
         return false;
     const QSize d = dimensioneZoom();
     const QRect r = ritaglioZoom();
-    if (d != m_dimParte || r != m_ritaglioParte || m_parte.isNull()) {
-        // The one decoding call of the zoom: the part in view at the zoomed scale.
-        m_parte = Immagini::decodifica(fileImmagine(), d, r).immagine;
-        m_dimParte = d;
-        m_ritaglioParte = r;
+    if (d != m_dimChiesta || r != m_ritaglioChiesto) {
+        // The one decoding call of the zoom: the part in view at the zoomed scale, on another
+        // thread when it may be slow, as every box decodes.
+        m_dimChiesta = d;
+        m_ritaglioChiesto = r;
+        const quint64 richiesta = ++m_richiestaParte;
+        m_parteInAttesa = Immagini::lenta(fileImmagine(), d, r);
+        if (m_parteInAttesa) {
+            DecodificaAltrove::avvia(this, fileImmagine(), d, r, [this, richiesta, d, r](const QImage &img) {
+                if (richiesta != m_richiestaParte)
+                    return;
+                m_parteInAttesa = false;
+                mettiParte(img, d, r);
+                update();
+            });
+        } else {
+            mettiParte(Immagini::decodifica(fileImmagine(), d, r).immagine, d, r);
+        }
     }
     if (m_parte.isNull())
-        return false;
-    const double k = d.width() / (width() * m_zoom);
-    const QRectF destinazione(QPointF(r.x() / k - m_origine.x(), r.y() / k - m_origine.y()),
-                              QSizeF(r.width() / k, r.height() / k));
+        return m_parteInAttesa;   // coming: nothing drawn meanwhile; unreadable zoomed: the whole picture
+    // The part last decoded, where it stands at the zoom of now: while a newer part is decoded
+    // elsewhere the old one, from another scale or place, shows what it covers.
+    const double k = m_dimParte.width() / (width() * m_zoom);
+    const QRectF destinazione(QPointF(m_ritaglioParte.x() / k - m_origine.x(), m_ritaglioParte.y() / k - m_origine.y()),
+                              QSizeF(m_ritaglioParte.width() / k, m_ritaglioParte.height() / k));
     p.save();
     p.setClipRect(area);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(destinazione, m_parte);
     p.restore();
     return true;
+}
+
+void ImmagineZoom::mettiParte(const QImage &img, const QSize &d, const QRect &r)
+{
+    if (img.isNull())
+        return;   // unreadable at this scale: the part before stays, or nothing
+    m_parte = img;
+    m_dimParte = d;
+    m_ritaglioParte = r;
 }
 
 void ImmagineZoom::wheelEvent(QWheelEvent *e)
@@ -225,7 +254,7 @@ QMenu *ImmagineZoom::creaMenu(QWidget *padre)
     connect(apri, &QAction::triggered, this, [this] { avvisa(apriConVisualizzatore()); });
     QAction *copia = menu->addAction(QStringLiteral("Copia immagine"));
     copia->setEnabled(haImmagine());
-    connect(copia, &QAction::triggered, this, [this] { avvisa(copiaImmagine()); });
+    connect(copia, &QAction::triggered, this, [this] { copiaImmagine(); });
     // The window's own actions given to the box.
     if (!actions().isEmpty()) {
         menu->addSeparator();
@@ -257,24 +286,33 @@ QString ImmagineZoom::apriConVisualizzatore() const
     return QString();
 }
 
-QString ImmagineZoom::copiaImmagine()
+void ImmagineZoom::copiaImmagine()
 {
-    QImage img;
-    if (!fileImmagine().isEmpty()) {
-        // Through the picture module, like every read: a FIFO in the file's place cannot block, and
-        // a picture past the decode bound comes at the largest size the bound allows.
-        if (const auto n = Immagini::naturale(fileImmagine()))
-            img = Immagini::decodifica(fileImmagine(), *n).immagine;
-    } else {
-        img = grab().toImage();
+    const QString file = fileImmagine();
+    if (file.isEmpty()) {
+        const QImage img = grab().toImage();
+        if (img.isNull())
+            avvisa(QStringLiteral("Non c'è un'immagine da copiare."));
+        else
+            QApplication::clipboard()->setImage(img);
+        return;
     }
-    if (img.isNull())
-        return fileImmagine().isEmpty()
-                   ? QStringLiteral("Non c'è un'immagine da copiare.")
-                   : QStringLiteral("L'immagine del file «%1» non si è potuta leggere: non è stata copiata.")
-                         .arg(QDir::toNativeSeparators(fileImmagine()));
-    QApplication::clipboard()->setImage(img);
-    return QString();
+    // Through the picture module, like every read: a FIFO in the file's place cannot block, and a
+    // picture past the decode bound is not copied. The whole picture at its own size may take long
+    // to decode: then it is decoded on another thread and copied when it comes.
+    const QSize n = dimensioneNaturale();
+    const auto copia = [file](const QImage &img) {
+        if (img.isNull())
+            return QStringLiteral("L'immagine del file «%1» non si è potuta leggere: non è stata copiata.")
+                .arg(QDir::toNativeSeparators(file));
+        QApplication::clipboard()->setImage(img);
+        return QString();
+    };
+    if (!Immagini::lenta(file, n)) {
+        avvisa(copia(Immagini::decodifica(file, n).immagine));
+        return;
+    }
+    DecodificaAltrove::avvia(this, file, n, QRect(), [this, copia](const QImage &img) { avvisa(copia(img)); });
 }
 
 void ImmagineZoom::contextMenuEvent(QContextMenuEvent *e)

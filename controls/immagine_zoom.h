@@ -26,14 +26,18 @@ public:
 
     // The context menu: open in the viewer, copy. An entry that fails tells the user why.
     QMenu *creaMenu(QWidget *padre);
-    // Each returns why it could not do its work, in the user's words; empty when it did.
+    // Returns why it could not do its work, in the user's words; empty when it did.
     QString apriConVisualizzatore() const;
-    QString copiaImmagine();
+    // Copies the whole picture at its own size (a picture slow to decode once it has been decoded
+    // on another thread); what failed is told to the user as the menu's other entry does.
+    void copiaImmagine();
 
     // The part of the picture the box shows, and the size the picture is decoded at for it (device
     // pixels): never beyond the file's own size, from which the painter enlarges.
     QSize dimensioneZoom() const;
     QRect ritaglioZoom() const;
+    // Whether the zoomed part in view is still being decoded on another thread.
+    bool parteInAttesa() const { return m_parteInAttesa; }
 
 protected:
     bool disegnaImmagine(QPainter &p, const QRect &area) override;
@@ -51,6 +55,7 @@ private:
     double zoomMassimo() const;
     void limitaOrigine();
     void sposta(const QPointF &passo);
+    void mettiParte(const QImage &img, const QSize &d, const QRect &r);
 
     double m_zoom = 1.0;
     QPointF m_origine;
@@ -58,7 +63,11 @@ private:
     QPoint m_pressione;
     bool m_trascina = false;
     bool m_premutoQui = false;
-    QImage m_parte;               // the decoded part in view
+    QImage m_parte;               // the part last decoded, at the scale and place it was asked for
     QSize m_dimParte;
     QRect m_ritaglioParte;
+    QSize m_dimChiesta;           // the part asked for last, maybe still coming
+    QRect m_ritaglioChiesto;
+    quint64 m_richiestaParte = 0; // a part that comes for an older request is dropped
+    bool m_parteInAttesa = false;
 };

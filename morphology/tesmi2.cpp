@@ -151,8 +151,7 @@ void Tesmi2::MostraPagina()
     const QString pagina = ChiaveCorrente + QStringLiteral(".jpg");
     // A page that is there but cannot be read is treated as a missing one; a missing fallback
     // leaves the box empty rather than showing the previous page under the new key.
-    const auto mostrata = Ripieghi::scegli(cartella, pagina, Ripieghi::PaginaMorfologia);
-    if (!mostrata || !NoteBmp->LoadPicture(*mostrata))
+    if (!NoteBmp->caricaScelta(cartella, pagina, Ripieghi::PaginaMorfologia))
         NoteBmp->svuotaImmagine();
 }
 

@@ -282,21 +282,4 @@ QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &di
     return img;
 }
 
-QImage cima(const QByteArray &dati, const Intestazione &h, double quota)
-{
-    if (!h.jpeg || !decodificabile(h))
-        return QImage();
-    Decompressore d;
-    if (!testata(d, dati, 1, h.cmyk))
-        return QImage();
-    JDIMENSION x = 0, larghezza = d.info.output_width;
-    if (!avvia(d, &x, &larghezza))
-        return QImage();
-    const int quante = std::clamp(int(std::ceil(d.info.output_height * quota)), 1, int(d.info.output_height));
-    QImage fascia(int(d.info.output_width), quante, QImage::Format_RGB32);
-    if (fascia.isNull() || !righe(d, fascia.bits(), fascia.bytesPerLine(), 0, JDIMENSION(quante), h))
-        return QImage();
-    return fascia;
-}
-
 } // namespace Decodificatore

@@ -33,8 +33,4 @@ bool lenta(const Intestazione &h, qint64 byte);
 QImage decodifica(const QByteArray &dati, const Intestazione &h, const QSize &dimensione, const QRect &ritaglio,
                   bool *guasta = nullptr);
 
-// The top `quota` of the picture's rows as stored (not turned), at libjpeg's smallest scale, where
-// each pixel is a block's mean: only the rows asked for are decoded. A null image: unreadable.
-QImage cima(const QByteArray &dati, const Intestazione &h, double quota);
-
 } // namespace Decodificatore

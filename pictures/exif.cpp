@@ -1,7 +1,8 @@
 // Written by hand: neither libjpeg nor Qt gives access to the thumbnail directory (IFD1), and the
-// two tags needed are a bounded walk of two directories. Every offset is checked against the block.
+// few tags needed are a bounded walk of three directories. Every offset is checked against the block.
 #include "exif.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Exif {
@@ -46,6 +47,21 @@ public:
 
     QByteArrayView parte(qint64 o, qint64 n) const { return dentro(o, n) ? m_t.sliced(o, n) : QByteArrayView(); }
 
+    // An ASCII value of the entry at `v`: in place up to four bytes, else at its offset; without
+    // its closing zero and trailing blanks.
+    QByteArrayView testo(qint64 v) const
+    {
+        if (u16(v + 2) != 2)
+            return {};
+        const qint64 n = u32(v + 4);
+        QByteArrayView t = n <= 4 ? parte(v + 8, n) : parte(u32(v + 8), n);
+        while (!t.isEmpty() && (t.back() == '\0' || t.back() == ' '))
+            t.chop(1);
+        return t;
+    }
+    // A SHORT or LONG value of the entry at `v`.
+    uint32_t numero(qint64 v) const { return u16(v + 2) == 3 ? u16(v + 8) : u16(v + 2) == 4 ? u32(v + 8) : 0; }
+
 private:
     QByteArrayView m_t;
     bool m_little = true;
@@ -68,14 +84,35 @@ Dati leggi(QByteArrayView app1)
     const uint32_t voci0 = t.u16(ifd0);
     if (!t.dentro(ifd0 + 2, qint64(voci0) * 12 + 4))
         return d;
+    qint64 ifdExif = 0;
     for (uint32_t i = 0; i < voci0; ++i) {
         const qint64 v = ifd0 + 2 + qint64(i) * 12;
-        // SHORT as the standard has it; some writers store a LONG.
-        const uint32_t tipo = t.u16(v + 2);
-        if (t.u16(v) == 0x0112 && (tipo == 3 || tipo == 4)) {
-            const uint32_t o = tipo == 3 ? t.u16(v + 8) : t.u32(v + 8);
+        switch (t.u16(v)) {
+        case 0x0112: {
+            // SHORT as the standard has it; some writers store a LONG.
+            const uint32_t o = t.numero(v);
             if (o >= 1 && o <= 8)
                 d.orientamento = int(o);
+            break;
+        }
+        case 0x0131: d.programma = t.testo(v); break;
+        case 0x0132: d.dataModifica = t.testo(v); break;
+        case 0x8769: ifdExif = t.u32(v + 8); break;
+        default: break;
+        }
+    }
+    if (ifdExif > 0 && ifdExif != ifd0) {
+        const uint32_t voci = t.u16(ifdExif);
+        if (t.dentro(ifdExif + 2, qint64(voci) * 12)) {
+            for (uint32_t i = 0; i < voci; ++i) {
+                const qint64 v = ifdExif + 2 + qint64(i) * 12;
+                switch (t.u16(v)) {
+                case 0x9003: d.dataOriginale = t.testo(v); break;
+                case 0xA002: d.larghezzaPixel = int(std::min<uint32_t>(t.numero(v), 1u << 30)); break;
+                case 0xA003: d.altezzaPixel = int(std::min<uint32_t>(t.numero(v), 1u << 30)); break;
+                default: break;
+                }
+            }
         }
     }
     const qint64 ifd1 = t.u32(ifd0 + 2 + qint64(voci0) * 12);

@@ -12,13 +12,6 @@ namespace Immagini {
 
 namespace {
 
-// The share of the photograph's rows decoded to tell whether the camera's thumbnail still shows it,
-// and the mean difference (of 255, per channel) past which it does not. A thumbnail of the same
-// picture differs from the photograph's block means by its own compression and scaling, a few
-// units; one left from before a crop shows another framing of the scene, tens of units apart.
-constexpr double QuotaConfronto = 1.0 / 8;
-constexpr int DifferenzaMassima = 5;
-
 const QString DallaCamera = QStringLiteral("miniatura-camera");
 
 QString chiaveFile(const QString &file, const LetturaFile::Identita &id)
@@ -30,41 +23,6 @@ QString chiaveImmagine(const QString &base, char tipo, const QSize &s, const QRe
 {
     return QStringLiteral("%1|%2|%3x%4|%5,%6,%7,%8").arg(base).arg(QLatin1Char(tipo)).arg(s.width()).arg(s.height())
         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-// Mean difference per channel of two pictures of one size.
-double differenza(const QImage &a, const QImage &b)
-{
-    qint64 somma = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            somma += std::abs(qRed(ra[x]) - qRed(rb[x])) + std::abs(qGreen(ra[x]) - qGreen(rb[x]))
-                     + std::abs(qBlue(ra[x]) - qBlue(rb[x]));
-    }
-    return double(somma) / (3.0 * a.width() * a.height());
-}
-
-// Whether the thumbnail (header `t`, stored as the photograph is) shows the photograph `dati`: an
-// editor that crops or retouches a photograph often keeps the camera's thumbnail of the scene as it
-// was, and no mark in the file tells so reliably (a cropped camera file can keep the camera's very
-// software name and dates). The top eighth of the photograph at libjpeg's 1/8 scale costs about an
-// eighth of decoding the photograph for a thumbnail, and is compared with the same rows of the
-// thumbnail.
-bool stessaFoto(const QByteArray &dati, const Intestazione &h, const QByteArray &mini, Intestazione t)
-{
-    const QImage cima = Decodificatore::cima(dati, h, QuotaConfronto);
-    t.orientamento = 1;
-    const QImage piccola = Decodificatore::decodifica(mini, t, t.memorizzata, QRect());
-    if (cima.isNull() || piccola.isNull())
-        return false;
-    const int righe = std::clamp(int(std::lround(double(cima.height()) * piccola.width() / cima.width())), 1,
-                                 piccola.height());
-    const QImage a = cima.scaled(piccola.width(), righe, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_RGB32);
-    const QImage b = piccola.copy(0, 0, piccola.width(), righe).convertToFormat(QImage::Format_RGB32);
-    return differenza(a, b) <= DifferenzaMassima;
 }
 
 // The embedded thumbnail drawn at `dimensione`, when it is fit to stand for the photograph `dati`.
@@ -80,13 +38,14 @@ QImage daMiniaturaExif(const QByteArray &dati, const Intestazione &h, const QSiz
     const QSize mini = t->naturale(), foto = h.naturale();
     if (mini.width() < dimensione.width() || mini.height() < dimensione.height())
         return QImage();
-    const double rapportoMini = double(mini.width()) / mini.height();
-    const double rapportoFoto = double(foto.width()) / foto.height();
-    // Cameras write 160 x 120 for 4:3 photographs and letterbox other shapes: a thumbnail of other
-    // proportions would show bands or a stretched picture.
-    if (std::abs(rapportoMini - rapportoFoto) > 0.01 * rapportoFoto)
+    // Cameras write their thumbnail at the photograph's exact proportions (160 x 120 for 4:3) and
+    // letterbox other shapes: a thumbnail of other proportions would show bands or a stretched
+    // picture. A photograph cropped freely after it was taken is a fraction of a pixel off them
+    // too, and its thumbnail shows the scene before the crop.
+    if (qint64(mini.width()) * foto.height() != qint64(mini.height()) * foto.width())
         return QImage();
-    if (!stessaFoto(dati, h, h.miniaturaExif, *t))
+    // Nor is the thumbnail the picture once an editor has been at the file (see Intestazione).
+    if (h.ritoccata)
         return QImage();
     return Decodificatore::decodifica(h.miniaturaExif, *t, dimensione, QRect());
 }

@@ -16,6 +16,38 @@ namespace {
 
 using JpegErrori::Decompressore;
 
+// Programs that edit pictures, as they name themselves in the Software tag when they save a file
+// (a camera writes its firmware's name or version there; transfer programs keep the picture as it
+// was). Lower case; a name is found anywhere in the tag.
+constexpr const char *Editori[] = {
+    "photoshop", "lightroom", "gimp", "paint.net", "paintshop", "picasa", "acdsee", "capture one",
+    "darktable", "rawtherapee", "digikam", "affinity", "pixelmator", "snapseed", "photoscape", "irfanview",
+    "xnview", "faststone", "shotwell", "gthumb", "photos", "photo editor", "photo gallery", "aperture",
+    "iphoto", "luminar", "dxo", "corel", "photoimpact", "photodirector", "fotor", "gwenview",
+    "imagemagick", "graphicsmagick", "pillow", "showfoto", "krita",
+};
+
+// Whether the file bears an editor's marks: after an edit, a crop above all, the camera's
+// thumbnail may still show the scene as the camera took it. Each mark is one an editor leaves and a
+// camera does not: a Software tag naming an editor, a last change later than the taking, an XMP
+// history of edits, the size the camera wrote differing from the frame's. A wrong "edited" costs a
+// decode; a wrong "not edited" shows another picture, so any mark counts. (The frame's proportions
+// against the thumbnail's are the last mark, looked at where the thumbnail is read.)
+bool ritoccata(const Exif::Dati &e, const Segmenti::Testa &t, QSize frame)
+{
+    if (t.storiaXmp)
+        return true;
+    const QByteArray programma = e.programma.toByteArray().toLower();
+    for (const char *editore : Editori)
+        if (programma.contains(editore))
+            return true;
+    // "YYYY:MM:DD HH:MM:SS" sorts as it reads; a missing or blank date tells nothing.
+    if (e.dataModifica.size() == 19 && e.dataOriginale.size() == 19 && e.dataModifica.compare(e.dataOriginale) > 0
+        && e.dataOriginale.at(0) != ' ')
+        return true;
+    return e.larghezzaPixel > 0 && e.altezzaPixel > 0 && QSize(e.larghezzaPixel, e.altezzaPixel) != frame;
+}
+
 bool testata(Decompressore &d, const QByteArray &dati)
 {
     if (setjmp(d.errori.salto))
@@ -53,6 +85,7 @@ std::optional<Intestazione> jpeg(const QByteArray &dati, bool intero)
         const Exif::Dati e = Exif::leggi(t->exif);
         h.orientamento = e.orientamento;
         h.miniaturaExif = e.miniatura.toByteArray();
+        h.ritoccata = ritoccata(e, *t, h.memorizzata);
     }
     if (intero) {
         // Huffman coding spends at least one bit on every block of a scan: a body shorter than

@@ -18,6 +18,7 @@ struct Intestazione
     int scansioni = 1;         // counted up to Segmenti::ScansioniMassime + 1 (only when the whole file was read)
     bool completa = true;      // the body reaches its end marker (only known when the whole file was read)
     QByteArray miniaturaExif;  // the camera's embedded thumbnail, a JPEG of its own; empty if none
+    bool ritoccata = false;    // an editor's marks: its thumbnail may show the scene before the edit
 
     bool ruotata() const { return orientamento >= 5; }
     // Upright, as it is shown.

@@ -76,6 +76,12 @@ std::optional<Testa> testa(QByteArrayView dati)
         const QByteArrayView contenuto = dati.sliced(i + 4, n - 2);
         if (m == 0xE1 && t.exif.isEmpty() && contenuto.size() >= 6 && contenuto.first(6) == QByteArrayView(firma, 6))
             t.exif = contenuto;
+        // An editor that saves a file records what it did in the XMP block's history; a camera
+        // writes none. A segment is at most 64 KB, so the look stays linear in the file.
+        else if (m == 0xE1 && contenuto.startsWith(QByteArrayView("http://ns.adobe.com/xap/1.0/"))
+                 && (contenuto.indexOf(QByteArrayView("xmpMM:History")) >= 0
+                     || contenuto.indexOf(QByteArrayView("photoshop:History")) >= 0))
+            t.storiaXmp = true;
         i = prossimoMarcatore(dati, i + 2 + n);
     }
     return std::nullopt;

@@ -21,6 +21,7 @@ struct Testa
 {
     qsizetype inizioScansione = -1;   // the first scan's marker
     QByteArrayView exif;              // the first APP1 segment holding an EXIF block; empty if none
+    bool storiaXmp = false;           // an XMP block records editing steps (an editor saved the file)
 };
 
 // The segments from the start marker to the first scan. nullopt: not a JPEG layout, or no scan

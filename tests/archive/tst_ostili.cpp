@@ -347,8 +347,8 @@ private slots:
     }
 
     // A table the windows read replaced by a view, which SQLite would run at every read: each kind
-    // of view that runs without end or swells memory; and by a virtual table whose module SQLite
-    // does not have. The window's opening and its query on that table, and the checker on the
+    // of view that runs without end or swells memory; by a table whose generated column swells the
+    // copy made at opening; and by a virtual table whose module SQLite does not have. The window's opening and its query on that table, and the checker on the
     // folder, give the same message at once, under the same bound of memory; nothing is written to
     // the folder.
     void vistaAlPostoDellaTabella_data()
@@ -391,6 +391,14 @@ private slots:
                    + "DROP TABLE Tesmi_Glossario; CREATE VIEW Tesmi_Glossario AS SELECT zeroblob(100000000) AS Nome,"
                      " zeroblob(100000000) AS Significato, '' AS Foto FROM r;"
             << "Tesmi_Glossario" << Query::Glossario.testo() << "ma una vista";
+        // A real table whose generated column makes 4 MB from nothing in each of 2,000 rows: 8 GB
+        // if the opening copied it whole.
+        QTest::newRow("colonna generata di valori enormi")
+            << righe.arg(2000)
+                   + "DROP TABLE Tesmi_Glossario; CREATE TABLE Tesmi_Glossario (Nome TEXT, Significato TEXT, Foto TEXT,"
+                     " Gonfia BLOB GENERATED ALWAYS AS (zeroblob(4000000)) VIRTUAL);"
+                     "INSERT INTO Tesmi_Glossario (Nome, Significato, Foto) SELECT 'Termine ' || i, '', '' FROM r;"
+            << "Tesmi_Glossario" << Query::Glossario.testo() << "danneggiato";
         QTest::newRow("tabella virtuale senza modulo")
             << "DROP TABLE Tesmi_Glossario; PRAGMA writable_schema = ON;"
                "INSERT INTO sqlite_master (type, name, tbl_name, rootpage, sql) VALUES ('table', 'Tesmi_Glossario',"

@@ -4,6 +4,7 @@
 
 #include "controls/immagine_zoom.h"
 #include "controls/twips.h"
+#include "supporto/jpeg_prova.h"
 #include "supporto/registratori.h"
 
 #include <QAction>
@@ -19,17 +20,21 @@ namespace {
 // Four quadrants of four colours, so that what is in view tells where the zoom went.
 const QColor quadranti[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
 
-QString scriviQuadranti(const QTemporaryDir &dir)
+// `lenta`: a progressive 3200 x 2400 file, ten passes over 180,000 blocks to decode, which every
+// box decodes on another thread.
+QString scriviQuadranti(const QTemporaryDir &dir, bool lenta = false)
 {
-    QImage img(800, 600, QImage::Format_RGB32);
+    const QSize s = lenta ? QSize(3200, 2400) : QSize(800, 600);
+    QImage img(s, QImage::Format_RGB32);
     QPainter p(&img);
-    p.fillRect(0, 0, 400, 300, quadranti[0]);
-    p.fillRect(400, 0, 400, 300, quadranti[1]);
-    p.fillRect(0, 300, 400, 300, quadranti[2]);
-    p.fillRect(400, 300, 400, 300, quadranti[3]);
+    const int w = s.width() / 2, h = s.height() / 2;
+    p.fillRect(0, 0, w, h, quadranti[0]);
+    p.fillRect(w, 0, w, h, quadranti[1]);
+    p.fillRect(0, h, w, h, quadranti[2]);
+    p.fillRect(w, h, w, h, quadranti[3]);
     p.end();
-    const QString file = dir.filePath(QStringLiteral("quadranti.jpg"));
-    return img.save(file, "JPEG", 95) ? file : QString();
+    const QString file = dir.filePath(lenta ? QStringLiteral("lenta.jpg") : QStringLiteral("quadranti.jpg"));
+    return JpegProva::scrivi(file, JpegProva::codifica(img, 95, lenta)) ? file : QString();
 }
 
 bool vicino(const QColor &a, const QColor &b)
@@ -167,8 +172,8 @@ private slots:
         QApplication::clipboard()->clear();
         voci[1]->trigger();
         // The original picture, whole, not the box's view of it.
+        QTRY_COMPARE(QApplication::clipboard()->image().size(), QSize(800, 600));
         const QImage copiata = QApplication::clipboard()->image();
-        QCOMPARE(copiata.size(), QSize(800, 600));
         QVERIFY(vicino(copiata.pixelColor(700, 500), quadranti[3]));
     }
 
@@ -197,6 +202,46 @@ private slots:
         menu->actions()[0]->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(r.messaggi.size(), 2);
+    }
+
+    // A photograph slow to decode: the zoomed part and the copy are decoded on another thread, the
+    // box drawing nothing of another place meanwhile; the part asked for last is the one shown,
+    // and a box destroyed while its part is decoded is no harm.
+    void lentaAltrove()
+    {
+        const QString lenta = scriviQuadranti(m_dir, true);
+        QVERIFY(!lenta.isEmpty());
+        QVERIFY(m_box->LoadPicture(lenta));
+        m_box->grab();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_box->inAttesa(), 60000);
+
+        rotella(m_box, QPointF(100, 75), 8);   // into the red quadrant
+        m_box->grab();
+        QVERIFY(m_box->parteInAttesa());
+        // Before that part comes, a zoom into the yellow one asks for another: the red one is dropped.
+        rotella(m_box, QPointF(100, 75), -20);
+        rotella(m_box, QPointF(300, 225), 8);
+        m_box->grab();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_box->parteInAttesa(), 60000);
+        QTest::qWait(500);   // a late red part, had it not been dropped, would be drawn by now
+        const QImage vista = m_box->grab().toImage();
+        const QPoint centro(vista.width() / 2, vista.height() / 2);
+        for (QPoint p : {QPoint(5, 5), centro, QPoint(vista.width() - 5, vista.height() - 5)})
+            QVERIFY2(vicino(vista.pixelColor(p), quadranti[3]), qPrintable(vista.pixelColor(p).name()));
+
+        // Copied whole once decoded.
+        QApplication::clipboard()->clear();
+        std::unique_ptr<QMenu> menu(m_box->creaMenu(nullptr));
+        menu->actions()[1]->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->image().size(), QSize(3200, 2400), 60000);
+
+        // Zoomed elsewhere, then gone before its part comes.
+        rotella(m_box, QPointF(300, 200), -20);
+        rotella(m_box, QPointF(300, 50), 6);
+        m_box->grab();
+        QVERIFY(m_box->parteInAttesa());
+        m_finestra.reset();
+        QTest::qWait(3000);
     }
 
     // Without a file there is nothing to open; an empty box has nothing to copy either.

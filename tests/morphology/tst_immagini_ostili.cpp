@@ -2,6 +2,7 @@
 // folder's fallback), the window still usable, the folder unchanged, no message, and memory
 // bounded. A row that would hang is ended by a watchdog instead of stalling the suite.
 #include "supporto/controlli.h"
+#include "supporto/file_ostili.h"
 #include "supporto/jpeg_prova.h"
 #include "supporto/memoria.h"
 #include "supporto/plugin_jpeg.h"
@@ -25,13 +26,10 @@
 #include <QtTest>
 
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace JpegProva;
@@ -89,71 +87,6 @@ QStringList istantanea(const QString &cartella)
     }
     voci.sort();
     return voci;
-}
-
-// The hostile file `caso` written as `file`.
-bool crea(const QString &caso, const QString &file)
-{
-    const QByteArray f = QFile::encodeName(file);
-    if (caso == QLatin1String("fifo"))
-        return ::mkfifo(f.constData(), 0600) == 0;
-    if (caso == QLatin1String("device"))
-        return QFile::link(QStringLiteral("/dev/zero"), file);
-    if (caso == QLatin1String("socket")) {
-        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un a {};
-        a.sun_family = AF_UNIX;
-        if (s < 0 || size_t(f.size()) >= sizeof a.sun_path)
-            return false;
-        std::memcpy(a.sun_path, f.constData(), size_t(f.size()));
-        const bool ok = ::bind(s, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        ::close(s);   // the socket file stays in the folder
-        return ok;
-    }
-    QByteArray dati;
-    if (caso == QLatin1String("cut body")) {
-        const QByteArray intero = codifica(trama(QSize(400, 300), 3));
-        dati = intero.left(intero.size() / 2);
-    } else if (caso == QLatin1String("progressive bomb")) {
-        dati = conDimensioni(codifica(trama(QSize(64, 64), 5), 90, true), QSize(14000, 14000));
-    } else if (caso == QLatin1String("baseline claiming 14000x14000")) {
-        dati = conDimensioni(codifica(trama(QSize(64, 64), 5)), QSize(14000, 14000));
-    } else if (caso == QLatin1String("large 7000x5000")) {
-        QImage bianca(7000, 5000, QImage::Format_Grayscale8);
-        bianca.fill(Qt::white);
-        dati = codifica(bianca);
-    } else if (caso == QLatin1String("extraneous bytes")) {
-        const QByteArray intero = codifica(tinta(QSize(400, 300), Qt::white));
-        dati = intero;
-        dati.insert(marcatore(intero, 0xDA), QByteArray("\0\0", 2));
-    } else if (caso == QLatin1String("150000 empty APP1 segments")) {
-        dati = codifica(tinta(QSize(400, 300), Qt::white));
-        dati = dati.left(2) + QByteArray("\xFF\xE1\x00\x02", 4).repeated(150000) + dati.mid(2);
-    } else if (caso == QLatin1String("60000 scans")) {
-        // A flat grey progressive picture whose last scan is repeated up to 60,000 scans.
-        const QByteArray intero = codifica(tinta(QSize(2000, 2000), Qt::gray), 90, true);
-        const qsizetype ultima = intero.lastIndexOf(QByteArray("\xFF\xDA", 2));
-        dati = intero.left(intero.size() - 2) + intero.mid(ultima, intero.size() - 2 - ultima).repeated(60000 - 10)
-               + intero.right(2);
-    } else if (caso == QLatin1String("arithmetic bomb")) {
-        dati = conDimensioni(codifica(trama(QSize(64, 48), 5), 90, false, JCS_RGB, true), QSize(14000, 14000));
-    } else if (caso == QLatin1String("CMYK progressive bomb")) {
-        dati = conDimensioni(codifica(trama(QSize(1600, 1200), 5), 90, true, JCS_CMYK), QSize(4000, 4000));
-    } else if (caso == QLatin1String("CMYK cut")) {
-        const QByteArray intero = codifica(trama(QSize(800, 600), 3), 90, false, JCS_CMYK);
-        dati = intero.left(intero.size() / 2);
-    } else if (caso == QLatin1String("CMYK")) {
-        dati = codifica(tinta(QSize(800, 600), Qt::white), 90, false, JCS_CMYK);
-    } else if (caso == QLatin1String("large progressive 4000x3000")) {
-        // Sound, but slow to decode: its decode must leave the interface thread.
-        QImage img = trama(QSize(4000, 3000), 9);
-        QPainter(&img).fillRect(img.rect(), QColor(255, 255, 255, 245));
-        dati = codifica(img, 90, true);
-    } else if (caso.startsWith(QLatin1String("wide "))) {
-        const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
-        dati = codifica(tinta(QSize(w, 1), Qt::white));
-    }
-    return !dati.isEmpty() && scrivi(file, dati);
 }
 
 Albero *albero(QWidget *w) { return w->findChild<Albero *>(QStringLiteral("TreeView1")); }
@@ -215,6 +148,7 @@ private slots:
         QTest::newRow("page: CMYK progressive claiming 4000x4000") << "page" << "CMYK progressive bomb" << false;
         QTest::newRow("page: CMYK cut in half") << "page" << "CMYK cut" << false;
         QTest::newRow("page: CMYK") << "page" << "CMYK" << true;
+        QTest::newRow("page: a later scan naming no component") << "page" << "later scan naming no component" << false;
         QTest::newRow("photo: FIFO") << "photo" << "fifo" << false;
         QTest::newRow("photo: cut body") << "photo" << "cut body" << false;
         QTest::newRow("photo: progressive bomb 14000x14000") << "photo" << "progressive bomb" << false;
@@ -227,6 +161,7 @@ private slots:
         QTest::newRow("photo: arithmetic 64x48 claiming 14000x14000") << "photo" << "arithmetic bomb" << false;
         QTest::newRow("photo: CMYK progressive claiming 4000x4000") << "photo" << "CMYK progressive bomb" << false;
         QTest::newRow("photo: CMYK cut in half") << "photo" << "CMYK cut" << false;
+        QTest::newRow("photo: a later scan naming no component") << "photo" << "later scan naming no component" << false;
         QTest::newRow("thumbnail: FIFO") << "thumbnail" << "fifo" << false;
         QTest::newRow("thumbnail: socket") << "thumbnail" << "socket" << false;
         QTest::newRow("thumbnail: cut body") << "thumbnail" << "cut body" << false;
@@ -237,6 +172,7 @@ private slots:
         QTest::newRow("thumbnail: arithmetic 64x48 claiming 14000x14000") << "thumbnail" << "arithmetic bomb" << false;
         QTest::newRow("thumbnail: CMYK progressive claiming 4000x4000") << "thumbnail" << "CMYK progressive bomb" << false;
         QTest::newRow("thumbnail: CMYK cut in half") << "thumbnail" << "CMYK cut" << false;
+        QTest::newRow("thumbnail: a later scan naming no component") << "thumbnail" << "later scan naming no component" << false;
     }
     void immagineOstile()
     {
@@ -254,7 +190,7 @@ private slots:
             for (const char *k : {"A", "D9"})
                 QVERIFY(scrivi(cartella + QLatin1Char('/') + QLatin1String(k) + QStringLiteral(".jpg"),
                                codifica(tinta(QSize(40, 30), Qt::white))));
-        QVERIFY2(crea(caso, cartella + QLatin1Char('/') + nomeFile), qPrintable(caso));
+        QVERIFY2(FileOstili::crea(caso, cartella + QLatin1Char('/') + nomeFile), qPrintable(caso));
         Percorsi::dimenticaElenchi();
         const QStringList prima = istantanea(dir.path());
 
@@ -273,10 +209,13 @@ private slots:
                 QVERIFY(w);
                 cliccaNodo(albero(w), QStringLiteral("D8"));
                 ImageBox *note = box(w, "NoteBmp");
-                QCOMPARE(nome(note), mostrata ? nomeFile : ripiego);
-                // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB pixmap.
+                // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB
+                // pixmap. A file whose data fails only when decoded gives way to the fallback then.
+                vistaPronta(note, QRect(0, 0, 50, 50));
+                QTRY_COMPARE(nome(note), mostrata ? nomeFile : ripiego);
                 const QImage vista = vistaPronta(note, QRect(0, 0, 50, 50));
                 QCOMPARE(bianco(vista, QPoint(10, 10)), mostrata);
+                QVERIFY(mostrata || vista.pixelColor(10, 10).alpha() == 255);   // the fallback's grey, not an empty box
                 // The window goes on: the next page shows.
                 QTest::mouseClick(box(w, "FrecciaAvanti"), Qt::LeftButton);
                 QCOMPARE(w->ChiaveCorrente, QStringLiteral("D9"));
@@ -296,13 +235,15 @@ private slots:
                 Twips::posiziona(&finestra, 0, 0, 15465, 11190);
                 ImageBox *foto = new ImageBox(&finestra, QStringLiteral("FotoCorrente"));
                 foto->setStretch(true);
-                const auto file = Ripieghi::scegli(cartella, nomeFile, Ripieghi::Foto);
-                QVERIFY(file && foto->LoadPicture(*file));
+                QVERIFY(foto->caricaScelta(cartella, nomeFile, Ripieghi::Foto));
                 const QSize n = foto->dimensioneNaturale();
                 Twips::posiziona(foto, 6480, 1080, 6375.0 * n.width() / n.height(), 6375);
-                QCOMPARE(nome(foto), mostrata ? nomeFile : ripiego);
+                vistaPronta(foto, QRect(0, 0, 200, 200));
+                QTRY_COMPARE(nome(foto), mostrata ? nomeFile : ripiego);
                 const QImage vista = vistaPronta(foto, QRect(0, 0, 200, 200));
                 QCOMPARE(bianco(vista, QPoint(100, 100)), mostrata);
+                // Drawn: the fallback's grey, not an empty box.
+                QVERIFY(mostrata || vista.pixelColor(100, 100).alpha() == 255);
                 // The box goes on: the fallback loads and draws.
                 QVERIFY(foto->LoadPicture(cartella, ripiego));
                 QVERIFY(!foto->grab(QRect(0, 0, 50, 50)).toImage().isNull());

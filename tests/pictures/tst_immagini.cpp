@@ -15,6 +15,7 @@
 #include <cmath>
 
 using namespace JpegProva;
+Q_DECLARE_METATYPE(JpegProva::Segni)
 
 namespace {
 
@@ -245,7 +246,9 @@ private slots:
     }
 
     // A thumbnail box draws the camera's own thumbnail when it is at least as large as the box, of
-    // the photograph's proportions and of the same picture; otherwise the photograph itself.
+    // the photograph's exact proportions and the file bears no editor's marks; otherwise the
+    // photograph itself. Each mark is tried on a thumbnail of another picture (magenta), which
+    // must then never be drawn.
     void miniaturaExif_data()
     {
         QTest::addColumn<QSize>("foto");
@@ -253,15 +256,33 @@ private slots:
         QTest::addColumn<QColor>("coloreMiniatura");
         QTest::addColumn<int>("orientamento");
         QTest::addColumn<QSize>("disegnata");
+        QTest::addColumn<Segni>("segni");
         QTest::addColumn<bool>("daMiniatura");
         const QColor stesso(Qt::cyan), altro(Qt::magenta);
-        QTest::newRow("thumbnail box") << QSize(1600, 1200) << QSize(160, 120) << stesso << 1 << QSize(113, 81) << true;
-        QTest::newRow("as large as the box") << QSize(1600, 1200) << QSize(160, 120) << stesso << 1 << QSize(160, 120) << true;
-        QTest::newRow("box larger than the thumbnail") << QSize(1600, 1200) << QSize(160, 120) << stesso << 1 << QSize(200, 150) << false;
-        QTest::newRow("thumbnail of other proportions") << QSize(1600, 1200) << QSize(160, 90) << stesso << 1 << QSize(113, 81) << false;
-        QTest::newRow("thumbnail of another picture") << QSize(1600, 1200) << QSize(160, 120) << altro << 1 << QSize(113, 81) << false;
-        QTest::newRow("turned photograph, turned thumbnail") << QSize(1600, 1200) << QSize(160, 120) << stesso << 6 << QSize(81, 113) << true;
-        QTest::newRow("no thumbnail") << QSize(1600, 1200) << QSize() << stesso << 1 << QSize(113, 81) << false;
+        const QSize foto(1600, 1200), mini(160, 120), box(113, 81);
+        const QByteArray presa("2020:05:01 09:00:00");
+        const Segni camera{"Version 1.0", presa, presa, foto, false};
+        QTest::newRow("thumbnail box") << foto << mini << stesso << 1 << box << Segni() << true;
+        QTest::newRow("as large as the box") << foto << mini << stesso << 1 << QSize(160, 120) << Segni() << true;
+        QTest::newRow("box larger than the thumbnail") << foto << mini << stesso << 1 << QSize(200, 150) << Segni() << false;
+        QTest::newRow("thumbnail of other proportions") << foto << QSize(160, 90) << stesso << 1 << box << Segni() << false;
+        QTest::newRow("turned photograph, turned thumbnail") << foto << mini << stesso << 6 << QSize(81, 113) << Segni() << true;
+        QTest::newRow("no thumbnail") << foto << QSize() << stesso << 1 << box << Segni() << false;
+        QTest::newRow("a camera's own marks") << foto << mini << stesso << 1 << box << camera << true;
+        QTest::newRow("cropped a fraction of a pixel off the thumbnail's proportions")
+            << QSize(1600, 1199) << mini << altro << 1 << box << Segni() << false;
+        Segni s = camera;
+        s.programma = "Adobe Photoshop CC 2019 (Windows)";
+        QTest::newRow("Software names an editor") << foto << mini << altro << 1 << box << s << false;
+        s = camera;
+        s.dataModifica = "2020:05:03 18:30:00";
+        QTest::newRow("changed after it was taken") << foto << mini << altro << 1 << box << s << false;
+        s = camera;
+        s.pixel = QSize(3200, 2400);
+        QTest::newRow("the camera's size not the frame's") << foto << mini << altro << 1 << box << s << false;
+        s = camera;
+        s.storiaXmp = true;
+        QTest::newRow("an XMP history of edits") << foto << mini << altro << 1 << box << s << false;
     }
     void miniaturaExif()
     {
@@ -270,18 +291,19 @@ private slots:
         QFETCH(QColor, coloreMiniatura);
         QFETCH(int, orientamento);
         QFETCH(QSize, disegnata);
+        QFETCH(Segni, segni);
         QFETCH(bool, daMiniatura);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("camera.jpg"));
         const QByteArray mini = miniatura.isValid() ? codifica(tinta(miniatura, coloreMiniatura)) : QByteArray();
-        QVERIFY(scrivi(file, conExif(codifica(tinta(foto, Qt::cyan)), orientamento, mini)));
+        QVERIFY(scrivi(file, conExif(codifica(tinta(foto, Qt::cyan)), orientamento, mini, 3, segni)));
 
         for (int volta = 0; volta < 2; ++volta) {   // decoded, then from the cache
             const Immagini::Decodificata d = Immagini::miniatura(file, disegnata);
             QCOMPARE(d.immagine.size(), disegnata);
             QCOMPARE(d.naturale, orientamento >= 5 ? foto.transposed() : foto);
             QCOMPARE(d.miniaturaCamera, daMiniatura);
-            QVERIFY(vicino(centro(d.immagine), Qt::cyan));
+            QVERIFY2(vicino(centro(d.immagine), Qt::cyan), qPrintable(centro(d.immagine).name()));
         }
         // The photograph's own box never takes the thumbnail.
         const Immagini::Decodificata f = Immagini::decodifica(file, disegnata);
@@ -305,13 +327,12 @@ private slots:
             QTest::addRow("Portrait_%d", o) << QStringLiteral("Portrait_%1.jpg").arg(o) << QSize(1200, 1800) << false;
         QTest::newRow("Exif after XMP") << "xmp_no_exif.jpg" << QSize(322, 466) << false;
         QTest::newRow("cropped, stale camera thumbnail") << "tests_35-empty.jpg" << QSize(2164, 1626) << false;
-        // Cameras sharpen and tone their thumbnails their own way: each of these differs from its
-        // photograph by more than a faithful reduction does (6 to 22 of 255 on the rows compared),
-        // so the photograph itself is reduced.
-        QTest::newRow("bad restart markers, premature end of a segment") << "corrupted.jpg" << QSize(3648, 2736) << false;
-        QTest::newRow("phone, fine detail") << "hdr_iphone_hdr_YES.jpg" << QSize(3264, 2448) << false;
+        // Camera files with no editor's marks: their own thumbnails serve. The GPS file was last
+        // changed by the camera maker's transfer program, after it was taken: a mark.
+        QTest::newRow("bad restart markers, premature end of a segment") << "corrupted.jpg" << QSize(3648, 2736) << true;
+        QTest::newRow("phone, fine detail") << "hdr_iphone_hdr_YES.jpg" << QSize(3264, 2448) << true;
         QTest::newRow("camera with GPS, XMP after the frame") << "gps_DSCN0010.jpg" << QSize(640, 480) << false;
-        QTest::newRow("camera with maker block") << "exif-org_canon-ixus.jpg" << QSize(640, 480) << false;
+        QTest::newRow("camera with maker block") << "exif-org_canon-ixus.jpg" << QSize(640, 480) << true;
     }
     void fotoReali()
     {
@@ -329,10 +350,17 @@ private slots:
         const QSize adattata(int(std::lround(425.0 * naturale.width() / naturale.height())), 425);
         const Immagini::Decodificata m = Immagini::miniatura(percorso, miniatura);
         QCOMPARE(m.miniaturaCamera, daMiniatura);
-        const double dm = differenza(m.immagine, lanczos(intera, miniatura));
+        // The module's own reduction, which a thumbnail box makes when the camera's thumbnail does
+        // not serve; the camera's thumbnail, sharpened and toned its own way (and whole where the
+        // photograph's data has a shifted strip), is the same picture further off: 6.8 to 23.6 on
+        // these files, where a stale one showing another framing of the scene is 50 and more.
+        const QImage reference = lanczos(intera, miniatura);
+        const double dm = differenza(Immagini::decodifica(percorso, miniatura).immagine, reference);
+        const double dc = differenza(m.immagine, reference);
         const double df = differenza(Immagini::decodifica(percorso, adattata).immagine, lanczos(intera, adattata));
-        qInfo("%s: thumbnail %.2f, fitted photograph %.2f", qPrintable(file), dm, df);
+        qInfo("%s: thumbnail %.2f (as shown %.2f), fitted photograph %.2f", qPrintable(file), dm, dc, df);
         QVERIFY2(dm <= 6, qPrintable(QString::number(dm)));
+        QVERIFY2(dc <= (daMiniatura ? 30 : 6), qPrintable(QString::number(dc)));
         QVERIFY2(df <= 6, qPrintable(QString::number(df)));
 
         // Every orientation shows the picture the way the file without one does.

@@ -101,18 +101,67 @@ inline void voce(QByteArray &b, int tag, int tipo, quint32 valore)
     }
 }
 
-// `jpeg` with an APP1 EXIF segment right after its start marker: IFD0 with the orientation,
-// IFD1 pointing at `miniatura` (a JPEG of its own; empty: no thumbnail directory).
+// An editor's marks, as conExif() writes them: empty fields are left out.
+struct Segni
+{
+    QByteArray programma;       // Software
+    QByteArray dataModifica;    // DateTime, "YYYY:MM:DD HH:MM:SS"
+    QByteArray dataOriginale;   // DateTimeOriginal
+    QSize pixel;                // PixelXDimension / PixelYDimension
+    bool storiaXmp = false;     // an XMP block with an editing history before the EXIF block
+};
+
+// An APP segment `m` holding `contenuto`.
+inline QByteArray segmentoApp(uchar m, const QByteArray &contenuto)
+{
+    QByteArray s("\xFF", 1);
+    s.append(char(m)).append(char(((contenuto.size() + 2) >> 8) & 0xFF)).append(char((contenuto.size() + 2) & 0xFF));
+    return s + contenuto;
+}
+
+// `jpeg` with an APP1 EXIF segment right after its start marker: IFD0 with the orientation (and the
+// marks' Software and DateTime), an EXIF directory with the marks' DateTimeOriginal and pixel
+// size, IFD1 pointing at `miniatura` (a JPEG of its own; empty: no thumbnail directory).
 // `tipo`: the orientation's TIFF type, 3 (SHORT) as the standard has it or 4 (LONG) as some write it.
 inline QByteArray conExif(const QByteArray &jpeg, int orientamento, const QByteArray &miniatura = QByteArray(),
-                          int tipo = 3)
+                          int tipo = 3, const Segni &segni = {})
 {
+    // Texts are stored past the directories, each with its closing zero.
+    auto lungo = [](const QByteArray &t) { return t.isEmpty() ? 0 : quint32(t.size() + 1); };
+    const int n0 = 1 + !segni.programma.isEmpty() + !segni.dataModifica.isEmpty() + 1;
+    const int nExif = !segni.dataOriginale.isEmpty() + (segni.pixel.isValid() ? 2 : 0);
+    const quint32 ifdExif = 8 + 2 + quint32(n0) * 12 + 4;
+    const quint32 testi = ifdExif + 2 + quint32(nExif) * 12 + 4;
+    const quint32 ifd1 = testi + lungo(segni.programma) + lungo(segni.dataModifica) + lungo(segni.dataOriginale);
+    auto testo = [](QByteArray &b, int tag, const QByteArray &t, quint32 dove) {
+        metti16(b, tag);
+        metti16(b, 2);
+        metti32(b, quint32(t.size() + 1));
+        metti32(b, dove);
+    };
+
     QByteArray tiff("II*\0", 4);
     metti32(tiff, 8);
-    metti16(tiff, 1);
+    metti16(tiff, n0);
     voce(tiff, 0x0112, tipo, quint32(orientamento));
-    const quint32 ifd1 = miniatura.isEmpty() ? 0 : 8 + 2 + 12 + 4;
-    metti32(tiff, ifd1);
+    quint32 dove = testi;
+    if (!segni.programma.isEmpty())
+        testo(tiff, 0x0131, segni.programma, dove), dove += lungo(segni.programma);
+    if (!segni.dataModifica.isEmpty())
+        testo(tiff, 0x0132, segni.dataModifica, dove), dove += lungo(segni.dataModifica);
+    voce(tiff, 0x8769, 4, ifdExif);
+    metti32(tiff, miniatura.isEmpty() ? 0 : ifd1);
+    metti16(tiff, nExif);
+    if (!segni.dataOriginale.isEmpty())
+        testo(tiff, 0x9003, segni.dataOriginale, dove), dove += lungo(segni.dataOriginale);
+    if (segni.pixel.isValid()) {
+        voce(tiff, 0xA002, 4, quint32(segni.pixel.width()));
+        voce(tiff, 0xA003, 4, quint32(segni.pixel.height()));
+    }
+    metti32(tiff, 0);
+    for (const QByteArray *t : {&segni.programma, &segni.dataModifica, &segni.dataOriginale})
+        if (!t->isEmpty())
+            tiff += *t + QByteArray(1, '\0');
     if (!miniatura.isEmpty()) {
         metti16(tiff, 3);
         voce(tiff, 0x0103, 3, 6);   // compression: JPEG
@@ -121,10 +170,13 @@ inline QByteArray conExif(const QByteArray &jpeg, int orientamento, const QByteA
         metti32(tiff, 0);
         tiff += miniatura;
     }
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segmento("\xFF\xE1", 2);
-    segmento.append(char(((app1.size() + 2) >> 8) & 0xFF)).append(char((app1.size() + 2) & 0xFF));
-    return jpeg.left(2) + segmento + app1 + jpeg.mid(2);
+    QByteArray prima;
+    if (segni.storiaXmp)
+        prima = segmentoApp(0xE1, QByteArray("http://ns.adobe.com/xap/1.0/\0", 29)
+                                      + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF><rdf:Description><xmpMM:History><rdf:Seq>"
+                                        "<rdf:li stEvt:action=\"saved\"/></rdf:Seq></xmpMM:History></rdf:Description>"
+                                        "</rdf:RDF></x:xmpmeta>");
+    return jpeg.left(2) + prima + segmentoApp(0xE1, QByteArray("Exif\0\0", 6) + tiff) + jpeg.mid(2);
 }
 
 // The position of the first marker `m` (FF m) after the start of image.
