@@ -1,5 +1,6 @@
 #include "lettore_access.h"
 
+#include "avanzamento.h"
 #include "errore_archivio.h"
 #include "tabelle.h"
 
@@ -35,6 +36,31 @@ constexpr int TempoMassimo = 60000;
 constexpr qint64 MemoriaBase = qint64(1) << 30;
 constexpr qint64 MemoriaPerByte = 16;
 constexpr qint64 MemoriaMassima = qint64(4) << 30;
+// How often a read that may be given up looks whether it was: short enough that Annulla ends the
+// reader at once to the eye.
+constexpr int PassoAttesa = 40;
+
+// The table named by the last complete progress line of `coda`, if any.
+void leggiAvanzamento(const QByteArray &coda, Avanzamento &avanzamento)
+{
+    const qsizetype marca = coda.lastIndexOf(MarcaAvanzamento);
+    if (marca < 0)
+        return;
+    const qsizetype fine = coda.indexOf('\n', marca);
+    if (fine < 0)
+        return;
+    avanzamento.setTabella(QString::fromUtf8(coda.mid(marca + 1, fine - marca - 1)));
+}
+
+// Standard error without the progress lines: what is left ends with the reason of a failure.
+QString senzaAvanzamento(const QByteArray &coda)
+{
+    QStringList righe;
+    for (const QByteArray &r : coda.split('\n'))
+        if (!r.startsWith(MarcaAvanzamento))
+            righe << QString::fromUtf8(r);
+    return righe.join(QLatin1Char('\n')).trimmed();
+}
 
 qint64 memoriaDellaMacchina()
 {
@@ -90,7 +116,7 @@ QString eseguibile()
     return trovaEseguibile();
 }
 
-QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione)
+QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
 {
     const QString programma = eseguibile();
     if (!QFileInfo(programma).isExecutable())
@@ -111,8 +137,11 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
     p.setProgram(programma);
     // The reader's SQLite copy is bounded within the reader too, so running out gives its own
     // message rather than a kill.
-    p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--memoria"),
-                    QString::number(memoria), QStringLiteral("--"), file, QStringLiteral("-")});
+    QStringList argomenti{QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--memoria"),
+                          QString::number(memoria)};
+    if (avanzamento)
+        argomenti << QStringLiteral("--avanzamento");
+    p.setArguments(argomenti << QStringLiteral("--") << file << QStringLiteral("-"));
 #ifdef TESMI_SANITIZZATO
     // A sanitized reader reserves terabytes of address space for its shadow memory, and both the
     // address-space and the data limit kill it at start: the sanitizer's allocator bounds each
@@ -151,6 +180,8 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
         coda += p.readAllStandardError();
         if (coda.size() > CodaErrori)
             coda.remove(0, coda.size() - CodaErrori);
+        if (avanzamento)
+            leggiAvanzamento(coda, *avanzamento);
     };
     p.setReadChannel(QProcess::StandardError);
     QElapsedTimer orologio;
@@ -165,12 +196,17 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
                                      .arg(mostrato)
                                      .arg(tempo / 1000));
         }
-        p.waitForReadyRead(int(resto));
+        if (avanzamento && avanzamento->annullata()) {
+            p.kill();
+            p.waitForFinished(5000);
+            throw LetturaAnnullata();
+        }
+        p.waitForReadyRead(int(avanzamento ? std::min<qint64>(resto, PassoAttesa) : resto));
         tieniCoda();
     }
     tieniCoda();
     const QByteArray dati = p.readAllStandardOutput();
-    const QString messaggio = QString::fromUtf8(coda).trimmed();
+    const QString messaggio = senzaAvanzamento(coda);
     if (p.exitStatus() != QProcess::NormalExit) {
         throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il programma di "
                                             "lettura è terminato in modo anomalo (file danneggiato o memoria "

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class Avanzamento;
+
 namespace LettoreAccess {
 
 struct Limiti
@@ -29,7 +31,13 @@ inline constexpr qsizetype CodaErrori = 8 * 1024;
 void imposta(const QString &eseguibile, int millisecondi = 0, qint64 byteMemoria = 0);
 QString eseguibile();
 
+// The mark that begins a line of the reader's standard error naming the table it starts to read
+// (its option --avanzamento): never part of a message.
+inline constexpr char MarcaAvanzamento = '\x1e';
+
 // The Access file `file` (shown as `mostrato`, `dimensione` bytes) converted into a SQLite image.
-QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione);
+// With `avanzamento`, the table being read is told there, and the reader is ended within a few
+// hundredths of a second of the read being given up (LetturaAnnullata).
+QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento = nullptr);
 
 } // namespace LettoreAccess

@@ -408,7 +408,8 @@ void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
         throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");
 }
 
-void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute)
+void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute,
+              const std::function<void(const char *)> &inizio)
 {
     sql(db, "BEGIN");
     // The first page is written even when none of the wanted tables is there, so the image is
@@ -422,6 +423,8 @@ void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volut
             continue;
         if (!volute.empty() && std::find(volute.begin(), volute.end(), minuscolo(voce->object_name)) == volute.end())
             continue;
+        if (inizio)
+            inizio(voce->object_name);
         convertiTabella(mdb, voce, db, nPagine);
     }
     sql(db, "COMMIT");

@@ -6,6 +6,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ std::string minuscolo(std::string s);
 void verificaApertura(MdbHandle *mdb, long long dimensioneFile);
 
 // Copies the user tables of `mdb` (only those named in `volute`, lower-case, when it is not empty)
-// into `db`, one transaction. Throws Errore with an Italian reason, or std::bad_alloc.
-void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute);
+// into `db`, one transaction; `inizio`, when given, hears each table's name as its copy begins.
+// Throws Errore with an Italian reason, or std::bad_alloc.
+void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute,
+              const std::function<void(const char *)> &inizio = {});
 
 } // namespace Conversione

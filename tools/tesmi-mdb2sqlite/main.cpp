@@ -1,7 +1,7 @@
 // tesmi-mdb2sqlite: converts an Access archive (Jet 3, Jet 4) into a SQLite database, written to a
 // file or, as a serialized image, to standard output. Read-only on the Access file.
 //
-//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--] archivio.mdb [uscita.sqlite | -]
+//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--avanzamento] [--] archivio.mdb [uscita.sqlite | -]
 //
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
 // their types. The last line written on standard error is the reason of a failure, in Italian.
@@ -10,6 +10,7 @@
 #include "confino.h"
 #include "conversione.h"
 #include "archive/connessione.h"
+#include "archive/lettore_access.h"
 #include "cli/riga_comando.h"
 
 #include <sqlite3.h>
@@ -67,8 +68,13 @@ int main(int argc, char **argv)
     const QCommandLineOption opzioneMemoria(QStringLiteral("memoria"),
                                             QStringLiteral("Memoria massima, in byte, per il database convertito."),
                                             QStringLiteral("BYTE"));
+    const QCommandLineOption opzioneAvanzamento(
+        QStringLiteral("avanzamento"),
+        QStringLiteral("Scrive sullo standard error il nome di ogni tabella quando ne inizia la lettura, su una riga\n"
+                       "che comincia con il carattere di controllo 0x1E."));
     riga.aggiungiOpzione(opzioneTabelle);
     riga.aggiungiOpzione(opzioneMemoria);
+    riga.aggiungiOpzione(opzioneAvanzamento);
     riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
     riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
                            QStringLiteral("[uscita.sqlite | -]"));
@@ -155,7 +161,13 @@ int main(int argc, char **argv)
             return ConfinoMancato;
 
         verificaApertura(mdb, st.st_size);
-        converti(mdb, db, tabelleVolute);
+        // The caller shows the table being read while it waits; the mark keeps these lines apart
+        // from the library's own warnings and from the reason of a failure.
+        const bool avanzamento = riga.parser().isSet(opzioneAvanzamento);
+        converti(mdb, db, tabelleVolute, [avanzamento](const char *tabella) {
+            if (avanzamento)
+                std::fprintf(stderr, "%c%s\n", LettoreAccess::MarcaAvanzamento, tabella);
+        });
 
         sqlite3_int64 dimensione = 0;
         unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
