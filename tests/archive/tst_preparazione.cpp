@@ -5,6 +5,7 @@
 
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
+#include "archive/lettore_access.h"
 #include "archive/lettura.h"
 #include "archive/query.h"
 #include "supporto/archivio_prova.h"
@@ -87,7 +88,7 @@ private slots:
         Archivio::impostaLettoreAccess(m_lettore);
     }
 
-    // An Access archive prepared and asked for meanwhile by two threads: one run of the reader,
+    // An Access archive prepared and asked for meanwhile by two threads: one read (one run of its readers),
     // one archive for all, and the sections' start-up queries answered without a statement.
     void unaSolaLettura()
     {
@@ -108,7 +109,8 @@ private slots:
         QVERIFY(qui);
         QCOMPARE(altrove, qui);
         QCOMPARE(Archivio::apri(file), qui);
-        QCOMPARE(letture(conta), 1);
+        // One read: its readers side by side, once.
+        QCOMPARE(letture(conta), LettoreAccess::lettori());
 
         int contate = 0;
         sqlite3_trace_v2(qui->db(), SQLITE_TRACE_STMT, selezioni, &contate);

@@ -72,9 +72,15 @@ int main(int argc, char **argv)
         QStringLiteral("avanzamento"),
         QStringLiteral("Scrive sullo standard error il nome di ogni tabella quando ne inizia la lettura, su una riga\n"
                        "che comincia con il carattere di controllo 0x1E."));
+    const QCommandLineOption opzioneParte(
+        QStringLiteral("parte"),
+        QStringLiteral("Converte solo la parte K di N delle tabelle (da 1): N lettori affiancati, con le stesse\n"
+                       "opzioni e parti diverse, convertono insieme ogni tabella una volta."),
+        QStringLiteral("K/N"));
     riga.aggiungiOpzione(opzioneTabelle);
     riga.aggiungiOpzione(opzioneMemoria);
     riga.aggiungiOpzione(opzioneAvanzamento);
+    riga.aggiungiOpzione(opzioneParte);
     riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
     riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
                            QStringLiteral("[uscita.sqlite | -]"));
@@ -96,6 +102,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "--memoria vuole un numero di byte maggiore di zero\n");
             return RigaComando::ErroreUso;
         }
+    }
+    Parte parte;
+    if (riga.parser().isSet(opzioneParte)) {
+        const QStringList kn = riga.parser().value(opzioneParte).split(QLatin1Char('/'));
+        bool ok = kn.size() == 2, okN = false;
+        const int k = ok ? kn[0].toInt(&ok) : 0, n = kn.value(1).toInt(&okN);
+        if (!ok || !okN || n < 1 || n > 64 || k < 1 || k > n) {
+            std::fprintf(stderr, "--parte vuole K/N, con 1 <= K <= N <= 64\n");
+            return RigaComando::ErroreUso;
+        }
+        parte = {k - 1, n};
     }
     std::vector<std::string> argomenti;
     for (const QString &a : riga.argomenti())
@@ -167,7 +184,7 @@ int main(int argc, char **argv)
         converti(mdb, db, tabelleVolute, [avanzamento](const char *tabella) {
             if (avanzamento)
                 std::fprintf(stderr, "%c%s\n", LettoreAccess::MarcaAvanzamento, tabella);
-        });
+        }, parte);
 
         sqlite3_int64 dimensione = 0;
         unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
