@@ -2,6 +2,7 @@
 
 #include "cartella_ricordata.h"
 
+#include "archive/archivio.h"
 #include "archive/percorsi.h"
 
 #include <QApplication>
@@ -147,6 +148,9 @@ void proponi(const QString &problemaIniziale)
             // Found as the sections will look for it, letter case and all.
             if (Percorsi::risolviPercorso(Percorsi::archivio(Percorsi::cartellaBase()))) {
                 CartellaRicordata::ricorda(QDir::currentPath());
+                // Read while the menu shows, ready for the first section opened; a folder left
+                // behind gives its read up.
+                Archivio::prepara(Percorsi::archivio(Percorsi::cartellaBase()));
                 return;
             }
             problema = QStringLiteral("Nella cartella «%1» non c'è l'archivio di Tesmi (%2).")

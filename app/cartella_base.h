@@ -31,7 +31,8 @@ QString cartellaDemo();
 QString testoDomanda(const QString &problema, const QString &ricordata = QString(), bool conDemo = true);
 
 // Asks as long as the base folder is unusable and the user picks a folder, then returns, having
-// remembered the base folder if it holds an archive. `problema` is the reason from entra(), if
+// remembered the base folder if it holds an archive and started reading that archive
+// (Archivio::prepara). `problema` is the reason from entra(), if
 // entering the folder failed; empty otherwise.
 void proponi(const QString &problema);
 

@@ -4,6 +4,7 @@
 #include "sezioni.h"
 
 #include "controls/applicazione.h"
+#include "archive/archivio.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -28,6 +29,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(RigaComando::versione());
     QGuiApplication::setDesktopFileName(QStringLiteral(TESMI_ID_APPLICAZIONE));
 
+    // A read still running when the program ends is given up, its reader ended.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Archivio::annullaPreparazioni(); });
     registraFinestre();
     Finestre::mostra(QStringLiteral("Menu"));
     QTimer::singleShot(0, &app, [problema] { CartellaBase::proponi(problema); });

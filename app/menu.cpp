@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include "controls/attesa_archivio.h"
 #include "controls/caratteri.h"
 #include "controls/etichetta.h"
 #include "common/grafica.h"
@@ -7,6 +8,8 @@
 #include "controls/messaggi.h"
 #include "controls/pulsante.h"
 #include "controls/twips.h"
+#include "archive/archivio.h"
+#include "archive/percorsi.h"
 
 #include <QMouseEvent>
 
@@ -18,14 +21,15 @@ struct DatiVoce
     const char *tooltip[2];
     const char *finestra;   // the section it opens; none for the pictures item
     const char *nomeAccessibile;
+    bool leggeArchivio;     // the section opens on the archive's rows
 };
 
 // The tooltips are the program's own texts, irregular spacing included.
 const DatiVoce Voci[] = {
-    {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1", "Atlante fotografico"},
-    {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2", "Morfologia"},
-    {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario", "Glossario"},
-    {"GestioneFoto", 12360, 9720, 1320, 990, {"Consente personalizzazione immagini", "Consente personalizzazioni immagini"}, nullptr, "Personalizzazione immagini"},
+    {"Image1", 240, 4920, 2250, 1695, {"Apre le schedeTesmi", "Apre le schede Tesmi"}, "Tesmi1", "Atlante fotografico", true},
+    {"Image2", 240, 6840, 2250, 1695, {"Apre la sezione Morfologia", "Apre la sezione Morfologia"}, "Tesmi2", "Morfologia", false},
+    {"Image3", 240, 8760, 2250, 1695, {"Apre il Glossario", "Apreil Glossario"}, "Glossario", "Glossario", true},
+    {"GestioneFoto", 12360, 9720, 1320, 990, {"Consente personalizzazione immagini", "Consente personalizzazioni immagini"}, nullptr, "Personalizzazione immagini", false},
 };
 } // namespace
 
@@ -144,6 +148,15 @@ void Menu::Voce_Click(Voce v)
     const char *finestra = Voci[v].finestra;
     if (!finestra || !Finestre::registrata(QString::fromUtf8(finestra)))
         return;
+    if (Voci[v].leggeArchivio) {
+        // The menu stays on screen while the archive is read (it usually was while the menu
+        // showed): a file read for the first time, or changed since, is read now, off this
+        // thread, and a read the user gives up leaves the menu as it was.
+        const QString archivio = Percorsi::archivio(Percorsi::cartellaBase());
+        Archivio::prepara(archivio);
+        if (!AttesaArchivio::attendi(archivio))
+            return;
+    }
     Hide();
     Finestre::mostra(QString::fromUtf8(finestra));
 }

@@ -10,8 +10,13 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
+
+class Avanzamento;
+class Lettura;
+namespace FileArchivio { struct Controllato; }
 
 
 // One archive opened read-only and held as an in-memory SQLite database, shared by every data
@@ -22,7 +27,28 @@ class Archivio
 public:
     // percorso is the path text as the windows form it (backslashes allowed). Cached by resolved
     // path, size and modification time. Throws ErroreArchivio with an Italian message naming the file.
+    // A read of the same file still running (a preparation) is waited for, never repeated, and its
+    // error is thrown here; on the interface thread the wait is the one impostaAttesa() set, and
+    // throws LetturaAnnullata when the user gives it up.
     static std::shared_ptr<Archivio> apri(const QString &percorso);
+
+    // Starts reading the archive at `percorso` on a thread of its own, then runs the queries the
+    // sections send as they open (Query::SenzaValore), which builds their indexes and keeps their
+    // rows for them: the section opened later finds everything ready, or waits for this same read.
+    // Nothing when the file is read or being read already, or when the path names no file (the
+    // opening says so). An error is kept for the opening that asks, which reports it as if it had
+    // read the file itself. A preparation of another file still running is given up: one base
+    // folder at a time. Returns at once.
+    static void prepara(const QString &percorso);
+    // The read of `percorso`'s file, as it is now, still running; nullptr when none runs.
+    static std::shared_ptr<Lettura> inCorso(const QString &percorso);
+    // Gives up every preparation and waits for their threads (the program's end, the tests).
+    static void annullaPreparazioni();
+    // How an opening on the interface thread waits for a read still running: the function returns
+    // when it ends, the event loop running meanwhile, false when the user gave the read up. Without
+    // one, the opening blocks until the end (the tools, the archive's tests).
+    using FunzioneAttesa = std::function<bool(Lettura &)>;
+    static void impostaAttesa(FunzioneAttesa attesa);
 
     // Runs one query; its value, when given, is bound to the single parameter "?". Its structure,
     // when known, names the indexes it needs built and the table its messages name. Throws
@@ -44,7 +70,8 @@ public:
     static void impostaLettoreAccess(const QString &eseguibile, int millisecondi = 0, qint64 byteMemoria = 0);
     static QString lettoreAccess();
 
-    // Forgets the archives read so far (tests that rewrite a file within the same second).
+    // Forgets the archives read so far (tests that rewrite a file within the same second), and
+    // gives up the preparations running.
     static void dimenticaCache();
 
     // The path text as this machine's path (backslashes as separators, doubled ones as one), for messages.
@@ -59,6 +86,12 @@ public:
 
 private:
     Archivio() = default;
+    // The file read into memory and made ready for the queries.
+    static std::shared_ptr<Archivio> costruisci(const FileArchivio::Controllato &file, Avanzamento *avanzamento);
+    // The read behind `lettura`, on the calling thread, to its end.
+    static void leggi(Lettura &lettura, const FileArchivio::Controllato &file);
+    // The sections' start-up queries run once, their rows kept for the windows.
+    void eseguiAvvio(Avanzamento &avanzamento) const;
 
     Connessione m_db;
     // Tables copied into the temporary schema, by name in lower case; the others stay in "main".

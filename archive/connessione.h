@@ -13,7 +13,11 @@ class Istruzione
 public:
     Istruzione() = default;
     // Prepares sql (n bytes, or up to its terminating zero with -1) on db; preparata() tells the result.
-    Istruzione(sqlite3 *db, const char *sql, int n = -1) { m_codice = sqlite3_prepare_v2(db, sql, n, &m_st, nullptr); }
+    // `resto`, when given, receives where the first statement of sql ends.
+    Istruzione(sqlite3 *db, const char *sql, int n = -1, const char **resto = nullptr)
+    {
+        m_codice = sqlite3_prepare_v2(db, sql, n, &m_st, resto);
+    }
     ~Istruzione() { sqlite3_finalize(m_st); }
     Istruzione(Istruzione &&altra) noexcept
         : m_st(std::exchange(altra.m_st, nullptr)), m_codice(altra.m_codice) {}

@@ -16,3 +16,11 @@ public:
 private:
     QString m_messaggio;
 };
+
+// A read of the archive the user gave up (the reader ended on request): not an error of the
+// archive, so no message goes with it; the window that waited for the read goes back to the menu.
+class LetturaAnnullata : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "lettura dell'archivio annullata"; }
+};

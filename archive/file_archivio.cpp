@@ -1,5 +1,6 @@
 #include "file_archivio.h"
 
+#include "avanzamento.h"
 #include "errore_archivio.h"
 #include "lettore_access.h"
 #include "percorsi.h"
@@ -12,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -168,7 +170,7 @@ void Immagine::riserva(qint64 n, const QString &mostrato)
     pagineGrandi(m_dati, m_capienza);
 }
 
-Immagine leggi(const Controllato &c)
+Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
 {
     const QString &mostrato = c.mostrato;
     if (c.dimensione == 0)
@@ -192,9 +194,13 @@ Immagine leggi(const Controllato &c)
     case Formato::SQLite: {
         const qint64 dimensione = c.dimensione;
         immagine.riserva(dimensione, mostrato);
+        // In slices, so that a read given up (a slow disk, a large file) stops between two of them.
+        constexpr qint64 Fetta = qint64(8) << 20;
         qint64 letti = 0;
         while (letti < dimensione) {
-            const qint64 r = f.read(reinterpret_cast<char *>(immagine.dati()) + letti, dimensione - letti);
+            if (avanzamento)
+                avanzamento->verifica();
+            const qint64 r = f.read(reinterpret_cast<char *>(immagine.dati()) + letti, std::min(Fetta, dimensione - letti));
             if (r <= 0)
                 break;
             letti += r;
@@ -214,7 +220,7 @@ Immagine leggi(const Controllato &c)
     case Formato::Jet4:
     case Formato::Ace: {
         f.close();
-        const QByteArray convertito = LettoreAccess::leggi(c.file, mostrato, c.dimensione);
+        const QByteArray convertito = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
         immagine.riserva(convertito.size(), mostrato);
         std::memcpy(immagine.dati(), convertito.constData(), size_t(convertito.size()));
         immagine.formato = formato == Formato::Jet3 ? QStringLiteral("Access (Jet 3)")

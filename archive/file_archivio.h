@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class Avanzamento;
+
 namespace FileArchivio {
 
 // The largest archive read. An Access file cannot pass 2 GB (its format's own bound); a SQLite
@@ -52,8 +54,9 @@ private:
     qint64 m_usati = 0;
     qint64 m_capienza = 0;
 };
-// Throws ErroreArchivio when the file is empty, too large, unreadable or of no known format.
-Immagine leggi(const Controllato &f);
+// Throws ErroreArchivio when the file is empty, too large, unreadable or of no known format. With
+// `avanzamento`, a read given up ends soon after (LetturaAnnullata).
+Immagine leggi(const Controllato &f, Avanzamento *avanzamento = nullptr);
 
 // The path text as this machine's path (backslashes as separators, doubled ones as one), for messages.
 QString percorsoLeggibile(const QString &percorso);

@@ -1,5 +1,8 @@
 #include "lettore_access.h"
 
+#include "avanzamento.h"
+#include "connessione.h"
+#include "motore.h"
 #include "errore_archivio.h"
 #include "tabelle.h"
 
@@ -10,10 +13,15 @@
 #include <QMutex>
 #include <QProcess>
 #include <QStringList>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <vector>
 
 namespace LettoreAccess {
 
@@ -23,6 +31,7 @@ QMutex mutex;
 QString impostato;
 int tempoImpostato = 0;
 qint64 memoriaImpostata = 0;
+int lettoriImpostati = 0;
 
 // An 18 MB archive reads in a quarter of a second: fifteen seconds and half a second per megabyte
 // leave a wide margin, yet a damaged file that sends the reader into a loop does not hold the
@@ -35,6 +44,31 @@ constexpr int TempoMassimo = 60000;
 constexpr qint64 MemoriaBase = qint64(1) << 30;
 constexpr qint64 MemoriaPerByte = 16;
 constexpr qint64 MemoriaMassima = qint64(4) << 30;
+// How often a read that may be given up looks whether it was: short enough that Annulla ends the
+// reader at once to the eye.
+constexpr int PassoAttesa = 40;
+
+// The table named by the last complete progress line of `coda`, if any.
+void leggiAvanzamento(const QByteArray &coda, Avanzamento &avanzamento)
+{
+    const qsizetype marca = coda.lastIndexOf(MarcaAvanzamento);
+    if (marca < 0)
+        return;
+    const qsizetype fine = coda.indexOf('\n', marca);
+    if (fine < 0)
+        return;
+    avanzamento.setTabella(QString::fromUtf8(coda.mid(marca + 1, fine - marca - 1)));
+}
+
+// Standard error without the progress lines: what is left ends with the reason of a failure.
+QString senzaAvanzamento(const QByteArray &coda)
+{
+    QStringList righe;
+    for (const QByteArray &r : coda.split('\n'))
+        if (!r.startsWith(MarcaAvanzamento))
+            righe << QString::fromUtf8(r);
+    return righe.join(QLatin1Char('\n')).trimmed();
+}
 
 qint64 memoriaDellaMacchina()
 {
@@ -90,18 +124,20 @@ QString eseguibile()
     return trovaEseguibile();
 }
 
-QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione)
-{
-    const QString programma = eseguibile();
-    if (!QFileInfo(programma).isExecutable())
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il programma che lo legge "
-                                            "(«tesmi-mdb2sqlite», atteso in «%2»).")
-                                 .arg(mostrato, QFileInfo(programma).path()));
-    QStringList tabelle;
-    // The windows' tables only: the reader converts no more than the program reads.
-    for (const Tabelle::Tabella &t : Tabelle::Archivio)
-        tabelle << QString::fromLatin1(t.nome);
+namespace {
 
+// A reader stopped at its time limit: its message stands for every part, a reread would take as long.
+struct TempoScaduto : ErroreArchivio
+{
+    using ErroreArchivio::ErroreArchivio;
+};
+
+// One reader process, converting `tabelle` (its part `numero` of `di`), to its end. Ended early,
+// with LetturaAnnullata, when the read is given up or `ferma` is set (another part failed).
+QByteArray leggiParte(const QString &programma, const QString &file, const QString &mostrato, qint64 dimensione,
+                      const QStringList &tabelle, int numero, int di, Avanzamento *avanzamento,
+                      const std::atomic<bool> *ferma)
+{
     // Plain names rather than a structured binding: the child's modifier captures them, which clang 14
     // does not allow for a binding.
     const Limiti limite = limiti(dimensione);
@@ -111,8 +147,14 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
     p.setProgram(programma);
     // The reader's SQLite copy is bounded within the reader too, so running out gives its own
     // message rather than a kill.
-    p.setArguments({QStringLiteral("--tabelle"), tabelle.join(QLatin1Char(',')), QStringLiteral("--memoria"),
-                    QString::number(memoria), QStringLiteral("--"), file, QStringLiteral("-")});
+    QStringList argomenti{QStringLiteral("--memoria"), QString::number(memoria)};
+    if (!tabelle.isEmpty())
+        argomenti << QStringLiteral("--tabelle") << tabelle.join(QLatin1Char(','));
+    if (avanzamento)
+        argomenti << QStringLiteral("--avanzamento");
+    if (di > 1)
+        argomenti << QStringLiteral("--parte") << QStringLiteral("%1/%2").arg(numero + 1).arg(di);
+    p.setArguments(argomenti << QStringLiteral("--") << file << QStringLiteral("-"));
 #ifdef TESMI_SANITIZZATO
     // A sanitized reader reserves terabytes of address space for its shadow memory, and both the
     // address-space and the data limit kill it at start: the sanitizer's allocator bounds each
@@ -151,6 +193,8 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
         coda += p.readAllStandardError();
         if (coda.size() > CodaErrori)
             coda.remove(0, coda.size() - CodaErrori);
+        if (avanzamento)
+            leggiAvanzamento(coda, *avanzamento);
     };
     p.setReadChannel(QProcess::StandardError);
     QElapsedTimer orologio;
@@ -160,17 +204,22 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
         if (resto <= 0) {
             p.kill();
             p.waitForFinished(5000);
-            throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» ha superato il tempo massimo di %2 "
+            throw TempoScaduto(QStringLiteral("La lettura dell'archivio Access «%1» ha superato il tempo massimo di %2 "
                                                 "secondi ed è stata interrotta: il file è forse danneggiato.")
                                      .arg(mostrato)
                                      .arg(tempo / 1000));
         }
-        p.waitForReadyRead(int(resto));
+        if ((avanzamento && avanzamento->annullata()) || (ferma && ferma->load())) {
+            p.kill();
+            p.waitForFinished(5000);
+            throw LetturaAnnullata();
+        }
+        p.waitForReadyRead(int(avanzamento || ferma ? std::min<qint64>(resto, PassoAttesa) : resto));
         tieniCoda();
     }
     tieniCoda();
     const QByteArray dati = p.readAllStandardOutput();
-    const QString messaggio = QString::fromUtf8(coda).trimmed();
+    const QString messaggio = senzaAvanzamento(coda);
     if (p.exitStatus() != QProcess::NormalExit) {
         throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il programma di "
                                             "lettura è terminato in modo anomalo (file danneggiato o memoria "
@@ -189,6 +238,155 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
                                             "restituito dati validi.")
                                  .arg(mostrato));
     return dati;
+}
+
+// One image of the parts' images: the first part's, with every table of the others copied in
+// (definition, then rows in their order), on a connection of its own. The parts come from the
+// confined reader: only single CREATE TABLE statements of theirs are run, nothing is attached but
+// the part read, and the schema is not trusted.
+QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
+{
+    const auto errore = [&](sqlite3 *db) {
+        return ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura non ha "
+                                             "restituito dati validi (%2).")
+                                  .arg(mostrato, Motore::motivoDi(db)));
+    };
+    Connessione db;
+    if (db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)
+        throw std::bad_alloc();
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    auto *prima = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(parti[0].size())));
+    if (!prima)
+        throw std::bad_alloc();
+    std::memcpy(prima, parti[0].constData(), size_t(parti[0].size()));
+    const qint64 n0 = parti[0].size();
+    parti[0] = QByteArray();
+    if (sqlite3_deserialize(db, "main", prima, n0, n0, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
+        != SQLITE_OK)
+        throw errore(db);
+    for (size_t k = 1; k < parti.size(); ++k) {
+        // Attached outside the transaction, which SQLite requires.
+        Motore::esegui(db, QStringLiteral("ATTACH ':memory:' AS parte"), mostrato);
+        QByteArray &parte = parti[k];
+        if (sqlite3_deserialize(db, "parte", reinterpret_cast<unsigned char *>(parte.data()), parte.size(), parte.size(),
+                                SQLITE_DESERIALIZE_READONLY)
+            != SQLITE_OK)
+            throw errore(db);
+        Motore::esegui(db, QStringLiteral("BEGIN"), mostrato);
+        std::vector<std::pair<QByteArray, QByteArray>> tabelle;
+        {
+            Istruzione elenco(db, "SELECT name, sql FROM parte.sqlite_schema WHERE type = 'table' ORDER BY rowid");
+            if (!elenco.preparata())
+                throw errore(db);
+            while (sqlite3_step(elenco) == SQLITE_ROW)
+                tabelle.emplace_back(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(elenco, 0))),
+                                     QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(elenco, 1))));
+        }
+        for (const auto &[nome, crea] : tabelle) {
+            const char *resto = nullptr;
+            const Istruzione definizione(db, crea.constData(), int(crea.size()), &resto);
+            if (!crea.startsWith("CREATE TABLE ") || !definizione.preparata() || !resto || *resto != '\0'
+                || sqlite3_step(definizione) != SQLITE_DONE)
+                throw errore(db);
+            const QString tabella = Motore::virgolette(QString::fromUtf8(nome));
+            Motore::esegui(db, QStringLiteral("INSERT INTO main.%1 SELECT * FROM parte.%1").arg(tabella), mostrato);
+        }
+        Motore::esegui(db, QStringLiteral("COMMIT"), mostrato);
+        Motore::esegui(db, QStringLiteral("DETACH parte"), mostrato);
+        parte = QByteArray();
+    }
+    sqlite3_int64 dimensione = 0;
+    unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
+    if (!immagine)
+        throw std::bad_alloc();
+    QByteArray risultato(reinterpret_cast<const char *>(immagine), qsizetype(dimensione));
+    sqlite3_free(immagine);
+    return risultato;
+}
+
+} // namespace
+
+void impostaLettori(int lettori)
+{
+    QMutexLocker l(&mutex);
+    lettoriImpostati = lettori;
+}
+
+int lettori()
+{
+    QMutexLocker l(&mutex);
+    return lettoriImpostati > 0 ? lettoriImpostati : std::clamp(QThread::idealThreadCount(), 1, LettoriMassimi);
+}
+
+QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dimensione, const QStringList &tabelle,
+                        int quanti, Avanzamento *avanzamento)
+{
+    const QString programma = eseguibile();
+    if (!QFileInfo(programma).isExecutable())
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il programma che lo legge "
+                                            "(«tesmi-mdb2sqlite», atteso in «%2»).")
+                                 .arg(mostrato, QFileInfo(programma).path()));
+    if (quanti <= 1)
+        return leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr);
+
+    // The parts side by side, the first on this thread. A part that fails stops the others; its
+    // message is given as the serial reader gives it (the first table in the archive's order that
+    // fails names it), so a damaged file is read once more, by one reader: every message stays
+    // the one a single reader gives. A reader stopped at its time limit is the exception: the
+    // others would reach it too, and a second run would take as long.
+    std::atomic<bool> ferma{false};
+    std::vector<QByteArray> parti(static_cast<size_t>(quanti));
+    std::vector<std::exception_ptr> errori(static_cast<size_t>(quanti));
+    bool tempoScaduto = false;
+    QMutex mutexTempo;
+    auto parte = [&](int k) {
+        try {
+            parti[size_t(k)] = leggiParte(programma, file, mostrato, dimensione, tabelle, k, quanti, avanzamento, &ferma);
+        } catch (const TempoScaduto &) {
+            QMutexLocker l(&mutexTempo);
+            tempoScaduto = true;
+            errori[size_t(k)] = std::current_exception();
+            ferma = true;
+        } catch (...) {
+            errori[size_t(k)] = std::current_exception();
+            ferma = true;
+        }
+    };
+    std::vector<QThread *> fili;
+    for (int k = 1; k < quanti; ++k) {
+        fili.push_back(QThread::create(parte, k));
+        fili.back()->start();
+    }
+    parte(0);
+    for (QThread *t : fili) {
+        t->wait();
+        delete t;
+    }
+    if (avanzamento && avanzamento->annullata())
+        throw LetturaAnnullata();
+    if (tempoScaduto)
+        for (const std::exception_ptr &e : errori)
+            if (e)
+                try {
+                    std::rethrow_exception(e);
+                } catch (const TempoScaduto &) {
+                    throw;
+                } catch (...) {
+                }
+    for (const std::exception_ptr &e : errori)
+        if (e)
+            return leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr);
+    return unisci(parti, mostrato);
+}
+
+QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
+{
+    QStringList tabelle;
+    // The windows' tables only: the reader converts no more than the program reads.
+    for (const Tabelle::Tabella &t : Tabelle::Archivio)
+        tabelle << QString::fromLatin1(t.nome);
+    return leggiTabelle(file, mostrato, dimensione, tabelle, lettori(), avanzamento);
 }
 
 } // namespace LettoreAccess

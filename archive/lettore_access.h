@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class Avanzamento;
+
 namespace LettoreAccess {
 
 struct Limiti
@@ -29,7 +31,28 @@ inline constexpr qsizetype CodaErrori = 8 * 1024;
 void imposta(const QString &eseguibile, int millisecondi = 0, qint64 byteMemoria = 0);
 QString eseguibile();
 
+// The mark that begins a line of the reader's standard error naming the table it starts to read
+// (its option --avanzamento): never part of a message.
+inline constexpr char MarcaAvanzamento = '\x1e';
+
+// Readers side by side, each converting its share of the tables (by their pages) in a process of
+// its own with the same confinement and limits; the program joins their images. Two: the work
+// splits well in two (the archive's two large tables), and a third process would find no core.
+inline constexpr int LettoriMassimi = 2;
+// How many readers convert one archive: by default one per core, at most LettoriMassimi; the
+// benchmark sets one to time the single reader against the program's.
+void impostaLettori(int lettori);
+int lettori();
+
+// The Access file `file` (shown as `mostrato`, `dimensione` bytes), its tables `tabelle` (every
+// user table when empty), converted by `quanti` readers into one SQLite image: the same tables and
+// the same rows, byte for byte, whatever their number, and the same message when it fails.
+QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dimensione, const QStringList &tabelle,
+                        int quanti, Avanzamento *avanzamento = nullptr);
+
 // The Access file `file` (shown as `mostrato`, `dimensione` bytes) converted into a SQLite image.
-QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione);
+// With `avanzamento`, the table being read is told there, and the reader is ended within a few
+// hundredths of a second of the read being given up (LetturaAnnullata).
+QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento = nullptr);
 
 } // namespace LettoreAccess

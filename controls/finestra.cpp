@@ -2,6 +2,7 @@
 
 #include "accessibilita.h"
 #include "adattamento.h"
+#include "attesa_archivio.h"
 #include "menu_da_tastiera.h"
 #include "messaggi.h"
 #include "twips.h"
@@ -39,6 +40,8 @@ void FinestraBase::mostraEccezione()
     const QString titolo = QString::fromUtf8(Messaggi::TitoloErrore);
     try {
         throw;
+    } catch (const LetturaAnnullata &) {
+        // The user gave the read up: nothing to tell.
     } catch (const ErroreArchivio &e) {
         MsgBox(e.messaggio(), titolo);
     } catch (const std::bad_alloc &) {
@@ -54,6 +57,7 @@ FinestraBase::FinestraBase(const QString &nome, double larghezzaTwips, double al
 {
     Accessibilita::installa();
     MenuDaTastiera::installa();
+    AttesaArchivio::installa();
     setObjectName(nome);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(Twips::inPixel(larghezzaTwips), Twips::inPixel(altezzaTwips));

@@ -23,6 +23,7 @@
 #include "supporto/memoria.h"
 
 #include "controls/albero.h"
+#include "controls/attesa_archivio.h"
 #include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
 #include "controls/finestra.h"
@@ -328,6 +329,33 @@ double pavimentoArchivio()
     return ms(t);
 }
 
+// --- The interface thread while the archive is read --------------------------------------------
+
+// The longest the interface thread went without running its event loop while this object lived: a
+// timer that should fire every few milliseconds, its longest gap less its period.
+class Sorveglianza
+{
+public:
+    Sorveglianza()
+    {
+        m_orologio.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_massimo = std::max(m_massimo, m_orologio.nsecsElapsed() / 1e6 - Periodo);
+            m_orologio.restart();
+        });
+        m_timer.start(Periodo);
+    }
+    double massimo() const { return std::max(m_massimo, m_orologio.nsecsElapsed() / 1e6 - Periodo); }
+
+private:
+    static constexpr int Periodo = 5;
+    QTimer m_timer;
+    QElapsedTimer m_orologio;
+    double m_massimo = 0;
+};
+
+std::vector<double> blocchiPreparazione, blocchiAttesa;
+
 // --- Base folders -------------------------------------------------------------------------------
 
 void generatore(const QStringList &argomenti)
@@ -431,6 +459,35 @@ void strada()
         });
         tornaAlMenu("Tesmi1");
     }
+    // The menu shown for two seconds while the archive is read, then the click: the section opens
+    // on the rows read ahead. Its floor is the start-up's statements on the copy, as a reopening's.
+    // Meanwhile, the interface thread's longest stall.
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        dbProgramma = nullptr;
+        {
+            Sorveglianza s;
+            Archivio::prepara(archivioFile);
+            QTest::qWait(2000);
+            blocchiPreparazione.push_back(s.massimo());
+        }
+        misura(QStringLiteral("atlante dopo 2 s nel menu"), [] {
+            clicMenu("Image1");
+            dbProgramma = Archivio::apri(archivioFile)->db();
+        }, {}, &avvio);
+        tornaAlMenu("Tesmi1");
+    }
+    // The wait of a section opened at once, alone: the interface thread's longest stall from the
+    // click to the archive ready.
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        Sorveglianza s;
+        Archivio::prepara(archivioFile);
+        AttesaArchivio::attendi(archivioFile);
+        blocchiAttesa.push_back(s.massimo());
+    }
+    seguiCopia();
+
     // A reopening's floor is the start-up's statements on the copy, whether or not the program
     // reads them again: the archive hands back the rows the closed window let go of.
     for (int i = 0; i < ripetizioni; ++i) {
@@ -610,6 +667,13 @@ int main(int argc, char **argv)
         else
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));
+    const auto rigaDi = [](const char *nome) { return mediana(riga(QString::fromUtf8(nome)).tempi); };
+    std::printf("atlante dopo 2 s nel menu / atlante, riapertura: %.2f\n",
+                rigaDi("atlante dopo 2 s nel menu") / rigaDi("atlante, riapertura"));
+    std::printf("blocco più lungo del thread dell'interfaccia: %.1f ms mentre l'archivio si prepara, %.1f ms mentre "
+                "una sezione lo attende (massimi di %d)\n",
+                *std::max_element(blocchiPreparazione.begin(), blocchiPreparazione.end()),
+                *std::max_element(blocchiAttesa.begin(), blocchiAttesa.end()), ripetizioni);
     std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.

@@ -408,7 +408,8 @@ void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
         throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");
 }
 
-void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute)
+void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute,
+              const std::function<void(const char *)> &inizio, Parte parte)
 {
     sql(db, "BEGIN");
     // The first page is written even when none of the wanted tables is there, so the image is
@@ -416,12 +417,49 @@ void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volut
     // no table of its own, as Access writes a new one, converts to an empty database too.
     sql(db, "PRAGMA user_version = 1");
     const uint32_t nPagine = pagineNelFile(mdb);
+    std::vector<MdbCatalogEntry *> tabelle;
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto *voce = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
         if (voce->object_type != MDB_TABLE || !mdb_is_user_table(voce))
             continue;
         if (!volute.empty() && std::find(volute.begin(), volute.end(), minuscolo(voce->object_name)) == volute.end())
             continue;
+        tabelle.push_back(voce);
+    }
+    if (parte.di > 1) {
+        // The largest table first to the part with the fewest pages so far, ties to the lower
+        // part: the same split in every reader. A table whose pages cannot be counted weighs
+        // nothing here; its part reports it.
+        std::vector<size_t> pagine(tabelle.size(), 0);
+        for (size_t t = 0; t < tabelle.size(); ++t) {
+            const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> tabella(mdb_read_table(tabelle[t]),
+                                                                                 mdb_free_tabledef);
+            try {
+                if (tabella)
+                    pagine[t] = pagineDati(mdb, tabella.get(), "la tabella «" + std::string(tabelle[t]->object_name) + "»", nPagine).size();
+            } catch (const Errore &) {
+            }
+        }
+        std::vector<size_t> ordine(tabelle.size());
+        for (size_t t = 0; t < ordine.size(); ++t)
+            ordine[t] = t;
+        std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return pagine[a] > pagine[b]; });
+        std::vector<size_t> carico(size_t(parte.di), 0);
+        std::vector<bool> mia(tabelle.size(), false);
+        for (const size_t t : ordine) {
+            const size_t p = size_t(std::min_element(carico.begin(), carico.end()) - carico.begin());
+            carico[p] += pagine[t] + 1;
+            mia[t] = int(p) == parte.numero;
+        }
+        std::vector<MdbCatalogEntry *> proprie;
+        for (size_t t = 0; t < tabelle.size(); ++t)
+            if (mia[t])
+                proprie.push_back(tabelle[t]);
+        tabelle.swap(proprie);
+    }
+    for (MdbCatalogEntry *voce : tabelle) {
+        if (inizio)
+            inizio(voce->object_name);
         convertiTabella(mdb, voce, db, nPagine);
     }
     sql(db, "COMMIT");

@@ -6,6 +6,7 @@
 #include <glib.h>
 #include <mdbtools.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,8 +29,19 @@ std::string minuscolo(std::string s);
 // Checks an opened archive's page size against the file's length and reads its list of tables.
 void verificaApertura(MdbHandle *mdb, long long dimensioneFile);
 
+// One of `di` readers side by side, each converting its share of the tables (`numero` from 0).
+struct Parte
+{
+    int numero = 0;
+    int di = 1;
+};
+
 // Copies the user tables of `mdb` (only those named in `volute`, lower-case, when it is not empty)
-// into `db`, one transaction. Throws Errore with an Italian reason, or std::bad_alloc.
-void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute);
+// into `db`, one transaction, in the archive's order; `inizio`, when given, hears each table's
+// name as its copy begins. With a `parte` of several, only that part's tables: each reader splits
+// the same tables the same way, by their pages, so the parts together are every table once.
+// Throws Errore with an Italian reason, or std::bad_alloc.
+void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volute,
+              const std::function<void(const char *)> &inizio = {}, Parte parte = {});
 
 } // namespace Conversione

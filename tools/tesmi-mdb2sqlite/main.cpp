@@ -1,7 +1,7 @@
 // tesmi-mdb2sqlite: converts an Access archive (Jet 3, Jet 4) into a SQLite database, written to a
 // file or, as a serialized image, to standard output. Read-only on the Access file.
 //
-//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--] archivio.mdb [uscita.sqlite | -]
+//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--avanzamento] [--] archivio.mdb [uscita.sqlite | -]
 //
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
 // their types. The last line written on standard error is the reason of a failure, in Italian.
@@ -10,6 +10,7 @@
 #include "confino.h"
 #include "conversione.h"
 #include "archive/connessione.h"
+#include "archive/lettore_access.h"
 #include "cli/riga_comando.h"
 
 #include <sqlite3.h>
@@ -67,8 +68,19 @@ int main(int argc, char **argv)
     const QCommandLineOption opzioneMemoria(QStringLiteral("memoria"),
                                             QStringLiteral("Memoria massima, in byte, per il database convertito."),
                                             QStringLiteral("BYTE"));
+    const QCommandLineOption opzioneAvanzamento(
+        QStringLiteral("avanzamento"),
+        QStringLiteral("Scrive sullo standard error il nome di ogni tabella quando ne inizia la lettura, su una riga\n"
+                       "che comincia con il carattere di controllo 0x1E."));
+    const QCommandLineOption opzioneParte(
+        QStringLiteral("parte"),
+        QStringLiteral("Converte solo la parte K di N delle tabelle (da 1): N lettori affiancati, con le stesse\n"
+                       "opzioni e parti diverse, convertono insieme ogni tabella una volta."),
+        QStringLiteral("K/N"));
     riga.aggiungiOpzione(opzioneTabelle);
     riga.aggiungiOpzione(opzioneMemoria);
+    riga.aggiungiOpzione(opzioneAvanzamento);
+    riga.aggiungiOpzione(opzioneParte);
     riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
     riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
                            QStringLiteral("[uscita.sqlite | -]"));
@@ -90,6 +102,17 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "--memoria vuole un numero di byte maggiore di zero\n");
             return RigaComando::ErroreUso;
         }
+    }
+    Parte parte;
+    if (riga.parser().isSet(opzioneParte)) {
+        const QStringList kn = riga.parser().value(opzioneParte).split(QLatin1Char('/'));
+        bool ok = kn.size() == 2, okN = false;
+        const int k = ok ? kn[0].toInt(&ok) : 0, n = kn.value(1).toInt(&okN);
+        if (!ok || !okN || n < 1 || n > 64 || k < 1 || k > n) {
+            std::fprintf(stderr, "--parte vuole K/N, con 1 <= K <= N <= 64\n");
+            return RigaComando::ErroreUso;
+        }
+        parte = {k - 1, n};
     }
     std::vector<std::string> argomenti;
     for (const QString &a : riga.argomenti())
@@ -155,7 +178,13 @@ int main(int argc, char **argv)
             return ConfinoMancato;
 
         verificaApertura(mdb, st.st_size);
-        converti(mdb, db, tabelleVolute);
+        // The caller shows the table being read while it waits; the mark keeps these lines apart
+        // from the library's own warnings and from the reason of a failure.
+        const bool avanzamento = riga.parser().isSet(opzioneAvanzamento);
+        converti(mdb, db, tabelleVolute, [avanzamento](const char *tabella) {
+            if (avanzamento)
+                std::fprintf(stderr, "%c%s\n", LettoreAccess::MarcaAvanzamento, tabella);
+        }, parte);
 
         sqlite3_int64 dimensione = 0;
         unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
