@@ -1,18 +1,19 @@
 #include "disegno_risultato.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QPoint>
 #include <QPainter>
-#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
-QString html(const QModelIndex &i)
-{
-    return QStringLiteral("<b>%1</b><br>%2").arg(i.data(DisegnoRisultato::RuoloTitolo).toString().toHtmlEscaped(),
-                                                 i.data(DisegnoRisultato::RuoloEstratto).toString());
-}
+// The space around the two lines, in pixels.
+constexpr int Margine = 2;
 } // namespace
 
+// Drawn piece by piece with the painter rather than through a rich-text document: the lines hold
+// plain text in two weights only, and a document parsed and laid out for every row cost more than
+// the search itself at each keystroke.
 void DisegnoRisultato::paint(QPainter *p, const QStyleOptionViewItem &opzione, const QModelIndex &indice) const
 {
     if (!indice.data(RuoloTitolo).isValid()) {
@@ -26,20 +27,43 @@ void DisegnoRisultato::paint(QPainter *p, const QStyleOptionViewItem &opzione, c
     QStyle *stile = w ? w->style() : QApplication::style();
     stile->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
 
-    QTextDocument doc;
-    doc.setDefaultFont(o.font);
-    doc.setDocumentMargin(2);
-    // Each of the two lines as long as it is: what the width cannot hold is cut, not wrapped.
-    doc.setTextWidth(-1);
-    doc.setHtml(html(indice));
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.palette = o.palette;
-    if (o.state & QStyle::State_Selected)
-        ctx.palette.setColor(QPalette::Text, o.palette.color(QPalette::HighlightedText));
+    QFont normale = o.font;
+    QFont evidente = o.font;
+    evidente.setBold(true);
+    QFont marcato = evidente;
+    marcato.setUnderline(true);
+    const QFontMetrics fm(normale), fe(evidente);
+    const QRect r = o.rect.adjusted(Margine, Margine, -Margine, -Margine);
+
     p->save();
-    p->translate(o.rect.topLeft());
-    p->setClipRect(o.rect.translated(-o.rect.topLeft()));
-    doc.documentLayout()->draw(p, ctx);
+    p->setClipRect(o.rect);
+    p->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    // Each of the two lines as long as it is: what the width cannot hold is cut, not wrapped.
+    p->setFont(evidente);
+    p->drawText(QPoint(r.left(), r.top() + fe.ascent()), indice.data(RuoloTitolo).toString());
+
+    const QString estratto = indice.data(RuoloEstratto).toString();
+    const QVariantList evidenze = indice.data(RuoloEvidenze).toList();
+    const int y = r.top() + fe.lineSpacing() + fm.ascent();
+    int x = r.left();
+    const auto tratto = [&](int da, int a, const QFont &f) {
+        if (a <= da || x > r.right())
+            return;
+        const QString t = estratto.mid(da, a - da);
+        p->setFont(f);
+        p->drawText(QPoint(x, y), t);
+        x += QFontMetrics(f).horizontalAdvance(t);
+    };
+    int fatto = 0;
+    for (const QVariant &v : evidenze) {
+        const QPoint e = v.toPoint();
+        const int inizio = std::clamp(e.x(), fatto, int(estratto.size()));
+        const int fine = std::clamp(e.x() + e.y(), inizio, int(estratto.size()));
+        tratto(fatto, inizio, normale);
+        tratto(inizio, fine, marcato);
+        fatto = fine;
+    }
+    tratto(fatto, int(estratto.size()), normale);
     p->restore();
 }
 

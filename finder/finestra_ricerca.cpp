@@ -11,22 +11,19 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPoint>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
-QString estrattoHtml(const Ricerca::Risultato &r)
+QVariantList evidenze(const Ricerca::Risultato &r)
 {
-    QString h;
-    int da = 0;
-    for (const auto &[inizio, lunghezza] : r.evidenziate) {
-        h += r.estratto.mid(da, inizio - da).toHtmlEscaped();
-        h += QStringLiteral("<b><u>") + r.estratto.mid(inizio, lunghezza).toHtmlEscaped() + QStringLiteral("</u></b>");
-        da = inizio + lunghezza;
-    }
-    return h + r.estratto.mid(da).toHtmlEscaped();
+    QVariantList l;
+    for (const auto &[inizio, lunghezza] : r.evidenziate)
+        l.append(QPoint(inizio, lunghezza));
+    return l;
 }
 
 bool senzaModificatori(const QKeyEvent *e)
@@ -198,7 +195,8 @@ void FinestraRicerca::mostraEsito()
             auto *item = new QTreeWidgetItem(gruppo);
             item->setText(0, r.voce->titolo + QStringLiteral(": ") + r.estratto);
             item->setData(0, DisegnoRisultato::RuoloTitolo, r.voce->titolo);
-            item->setData(0, DisegnoRisultato::RuoloEstratto, estrattoHtml(r));
+            item->setData(0, DisegnoRisultato::RuoloEstratto, r.estratto);
+            item->setData(0, DisegnoRisultato::RuoloEvidenze, evidenze(r));
             item->setData(0, DisegnoRisultato::RuoloIndice, int(i));
         }
         gruppo->setExpanded(true);

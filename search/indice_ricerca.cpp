@@ -10,7 +10,6 @@
 #include <QStringBuilder>
 
 #include <algorithm>
-#include <unordered_map>
 #include <new>
 #include <stdexcept>
 
@@ -22,9 +21,6 @@ namespace {
 constexpr char16_t InizioEvidenza = 0xE000;
 constexpr char16_t FineEvidenza = 0xE001;
 constexpr int ParoleEstratto = 14;
-// Up to this many matches, the excerpts come from one pass over them all rather than a lookup for
-// each row kept: setting up a query costs about what a few excerpts do.
-constexpr int PassataUnica = 600;
 
 // Control characters and runs of blanks as one blank: a heading is one line.
 QString inUnaRiga(QString t)
@@ -45,12 +41,39 @@ QString pulito(const QString &t)
     return r;
 }
 
-std::string ordinePerPunteggio()
+// The index's rank: bm25 with the columns' weights, what ORDER BY rank sorts by.
+std::string rango()
 {
-    std::string s = "SELECT rowid FROM voci WHERE voci MATCH ?1 ORDER BY bm25(voci";
-    for (double p : Pesi)
-        s += ", " + std::to_string(p);
-    return s + ")";
+    std::string s = "INSERT INTO voci(voci, rank) VALUES ('rank', 'bm25(";
+    for (int c = 0; c < NumeroColonne; ++c)
+        s += (c ? ", " : "") + std::to_string(Pesi[c]);
+    return s + ")')";
+}
+
+// What the SQL function tenuta(scelta, rowid) decides for each match, in the order of rank: it
+// counts the match for its kind, and keeps it (true) while its kind is wanted and not yet full.
+// The state comes bound as a pointer of its own type, so no text of a query can reach it.
+constexpr const char *TipoScelta = "tesmi_scelta";
+struct Scelta
+{
+    const std::vector<Voce> *voci;
+    std::optional<Tipo> tipo;
+    int limite;
+    std::array<int, NumeroTipi> conteggi;
+};
+
+void tenuta(sqlite3_context *ctx, int, sqlite3_value **argomenti)
+{
+    auto *s = static_cast<Scelta *>(sqlite3_value_pointer(argomenti[0], TipoScelta));
+    const sqlite3_int64 id = sqlite3_value_int64(argomenti[1]);
+    if (!s || id < 1 || size_t(id) > s->voci->size()) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const Tipo t = (*s->voci)[size_t(id - 1)].tipo;
+    int &n = s->conteggi[size_t(t)];
+    sqlite3_result_int(ctx, (!s->tipo || *s->tipo == t) && n < s->limite);
+    ++n;
 }
 
 // A term of the query, always between double quotes: a string there is only ever a string.
@@ -137,6 +160,9 @@ Indice::Indice(std::vector<Voce> voci)
         }
     }
     eseguiSql(db, "COMMIT");
+    eseguiSql(db, rango().c_str());
+    if (sqlite3_create_function(db, "tenuta", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, tenuta, nullptr, nullptr) != SQLITE_OK)
+        throw std::bad_alloc();
 
     std::vector<Vocabolario::Termine> termini;
     eseguiSql(db, "CREATE VIRTUAL TABLE temp.vocabolario USING fts5vocab(main, voci, row)");
@@ -221,56 +247,33 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
     if (parole.empty())
         return e;
 
+    // One pass over the matches, best first (the index sorts them by its rank, bm25 with the
+    // columns' weights): each is counted for its kind, and only those kept get their excerpt, so a
+    // common word costs its ranking, not thousands of excerpts.
     sqlite3 *db = m_db.get();
-    std::array<std::vector<sqlite3_int64>, NumeroTipi> tenute;
-    {
-        IstruzioneIndice st(db, ordinePerPunteggio().c_str());
-        st.leghi(1, espressione);
-        while (st.passo()) {
-            const sqlite3_int64 id = sqlite3_column_int64(st, 0);
-            if (id < 1 || size_t(id) > m_voci.size())
-                continue;
-            const int t = int(m_voci[size_t(id - 1)].tipo);
-            ++e.conteggi[size_t(t)];
-            if ((!opzioni.tipo || int(*opzioni.tipo) == t) && int(tenute[size_t(t)].size()) < opzioni.limite)
-                tenute[size_t(t)].push_back(id);
-        }
-    }
-
-    // The excerpts of the rows kept. With few matches, one pass over them all (the query read
-    // once); with many, each kept row looked up by its rowid, so snippet() runs for those alone.
+    Scelta scelta{&m_voci, opzioni.tipo, opzioni.limite, {}};
     const std::string inizio = QString(QChar(InizioEvidenza)).toStdString();
     const std::string fine = QString(QChar(FineEvidenza)).toStdString();
-    const bool unaPassata = e.totale() <= PassataUnica;
-    IstruzioneIndice estratto(db, unaPassata ? "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1"
-                                       : "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci WHERE voci MATCH ?1 AND rowid = ?5");
-    const auto lega = [&] {
-        estratto.leghi(1, espressione);
-        estratto.leghi(2, inizio);
-        estratto.leghi(3, fine);
-        estratto.leghi(4, sqlite3_int64(ParoleEstratto));
-    };
-    std::unordered_map<sqlite3_int64, QString> estratti;
-    if (unaPassata) {
-        lega();
-        while (estratto.passo())
-            estratti.emplace(sqlite3_column_int64(estratto, 0),
-                             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1))));
+    std::array<std::vector<std::pair<sqlite3_int64, QString>>, NumeroTipi> tenute;
+    {
+        IstruzioneIndice st(db, "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci "
+                                "WHERE voci MATCH ?1 AND tenuta(?5, rowid) ORDER BY rank");
+        st.leghi(1, espressione);
+        st.leghi(2, inizio);
+        st.leghi(3, fine);
+        st.leghi(4, sqlite3_int64(ParoleEstratto));
+        sqlite3_bind_pointer(st, 5, &scelta, TipoScelta, nullptr);
+        while (st.passo()) {
+            const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+            tenute[size_t(m_voci[size_t(id - 1)].tipo)].emplace_back(
+                id, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+        }
     }
-    for (const auto &ids : tenute) {
-        for (sqlite3_int64 id : ids) {
+    e.conteggi = scelta.conteggi;
+    for (const auto &righe : tenute) {
+        for (const auto &[id, s] : righe) {
             Risultato r;
             r.voce = &m_voci[size_t(id - 1)];
-            QString s;
-            if (unaPassata) {
-                s = estratti[id];
-            } else {
-                lega();
-                estratto.leghi(5, id);
-                if (estratto.passo())
-                    s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(estratto, 1)));
-                estratto.azzera();
-            }
             int da = -1;
             for (QChar c : s) {
                 if (c == QChar(InizioEvidenza)) {

@@ -34,7 +34,10 @@ int dividi(Fts5Tokenizer *t, void *ctx, int flags, const char *testo, int byte,
            int (*token)(void *, int, const char *, int, int, int))
 {
     auto *s = reinterpret_cast<Stato *>(t);
-    const bool soloPiegata = (flags & FTS5_TOKENIZE_QUERY) != 0;
+    // A query's terms come stemmed already. Excerpts and highlights (FTS5_TOKENIZE_AUX) use only
+    // where each word is and how many come before it, never the term: their words need no stem,
+    // and the excerpts of a keystroke's results cost what folding alone costs.
+    const bool soloPiegata = (flags & (FTS5_TOKENIZE_QUERY | FTS5_TOKENIZE_AUX)) != 0;
     int rc = SQLITE_OK;
     // No exception may cross into SQLite's C frames: a failure becomes its out-of-memory code.
     try {

@@ -5,7 +5,8 @@ struct sqlite3;
 // The FTS5 tokenizer "tesmi_italiano": the words of ParoleItaliane, folded and stemmed, each at
 // its byte range in the text (so snippets and highlights mark the words as written). Query texts
 // are only folded, not stemmed again: the search builds them from stems it has already made, and
-// a stem stemmed a second time need not stay the same.
+// a stem stemmed a second time need not stay the same. Nor are the words of an excerpt stemmed: it
+// needs their places alone.
 namespace Tokenizzatore {
 inline constexpr const char *Nome = "tesmi_italiano";
 // Registers it on the connection; throws std::runtime_error when FTS5 is not there.

@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+
+unsigned insiemeDiByte(std::string_view s)
+{
+    unsigned r = 0;
+    for (char c : s)
+        r |= 1u << (static_cast<unsigned char>(c) & 31);
+    return r;
+}
 
 // Written here rather than taken from a library: the bound that stops a comparison early and the
 // byte strings of the index's vocabulary are all it needs, and no Debian library offers a bounded
@@ -47,6 +56,19 @@ Vocabolario::Vocabolario(std::vector<Termine> termini)
     : m_termini(std::move(termini))
 {
     std::sort(m_termini.begin(), m_termini.end(), [](const Termine &x, const Termine &y) { return x.testo < y.testo; });
+    size_t lunghissimo = 0;
+    for (const Termine &t : m_termini)
+        lunghissimo = std::max(lunghissimo, t.testo.size());
+    // A count of the terms per length, then its running sum: where each length begins.
+    m_perLunghezza.assign(lunghissimo + 2, 0);
+    for (const Termine &t : m_termini)
+        ++m_perLunghezza[t.testo.size() + 1];
+    for (size_t n = 1; n < m_perLunghezza.size(); ++n)
+        m_perLunghezza[n] += m_perLunghezza[n - 1];
+    m_vicini.resize(m_termini.size());
+    std::vector<size_t> libero(m_perLunghezza.begin(), m_perLunghezza.end() - 1);
+    for (size_t i = 0; i < m_termini.size(); ++i)
+        m_vicini[libero[m_termini[i].testo.size()]++] = {insiemeDiByte(m_termini[i].testo), int(i)};
 }
 
 bool Vocabolario::contiene(std::string_view termine) const
@@ -76,12 +98,21 @@ std::string Vocabolario::piuVicino(std::string_view radice, int massima) const
         return {};
     const Termine *migliore = nullptr;
     int migliorDistanza = massima + 1;
-    for (const Termine &t : m_termini) {
-        const int lunghezza = int(t.testo.size());
-        if (std::abs(lunghezza - int(radice.size())) > massima)
+    const unsigned insieme = insiemeDiByte(radice);
+    const size_t n = radice.size();
+    const size_t da = n > size_t(massima) ? n - size_t(massima) : 0;
+    const size_t a = std::min(n + size_t(massima) + 1, m_perLunghezza.size() - 1);
+    for (size_t k = m_perLunghezza[std::min(da, a)]; k < m_perLunghezza[a]; ++k) {
+        const Vicino &v = m_vicini[k];
+        if (std::popcount(v.insieme ^ insieme) > 2 * std::min(massima, migliorDistanza))
             continue;
+        const Termine &t = m_termini[size_t(v.termine)];
         const int d = distanza(radice, t.testo, std::min(massima, migliorDistanza));
-        if (d < migliorDistanza || (d == migliorDistanza && migliore && d <= massima && t.voci > migliore->voci)) {
+        // Among equals, the term most entries hold, then the first in order: the same whatever
+        // order the lengths are visited in.
+        if (d < migliorDistanza
+            || (d == migliorDistanza && migliore && d <= massima
+                && (t.voci > migliore->voci || (t.voci == migliore->voci && &t < migliore)))) {
             migliore = &t;
             migliorDistanza = d;
         }

@@ -31,8 +31,23 @@ public:
     size_t size() const { return m_termini.size(); }
 
 private:
-    std::vector<Termine> m_termini;
+    std::vector<Termine> m_termini;   // in order, for the lookups by beginning
+    // For the nearest term, a typo's every keystroke: the terms by length (m_perLunghezza[n] is
+    // where the terms of n bytes begin in m_vicini), each with the set of bytes it holds. An edit
+    // changes that set by two bytes at most, so a term whose set differs from the word's by more
+    // than twice the distance allowed is passed over without its table of edits.
+    struct Vicino
+    {
+        unsigned insieme;   // bit (byte & 31) for every byte of the term
+        int termine;        // index in m_termini
+    };
+    std::vector<Vicino> m_vicini;
+    std::vector<size_t> m_perLunghezza;
 };
+
+// The set of a text's bytes, folded into 32 bits (bit byte & 31): two texts one edit apart differ
+// in two bits at most.
+unsigned insiemeDiByte(std::string_view s);
 
 // Edits between two UTF-8 texts (optimal string alignment), or massima + 1 once it is sure to
 // exceed massima. Counted on bytes: a folded word is nearly always ASCII, and a letter beyond it

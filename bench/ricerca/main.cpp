@@ -2,12 +2,12 @@
 // bench_ricerca --access archivio.mdb
 //
 // The search over everything on the largest folder. First the program's road: the search window
-// opened offscreen, its index built on its own thread, then keystrokes typed into its field, each
-// timed from the key to its results painted (one word, two beginnings of words, a typo); the peak
-// resident memory of that road. Then the floors, in the same run: building the index against FTS5
-// with the plain unicode61 tokenizer indexing the same texts on a plain in-memory connection, and
-// each keystroke against the same MATCH query with its snippets stepped, every row, on that plain
-// index (its terms as beginnings there: that index holds words, not stems). Medians of 9.
+// opened offscreen, its index built on its own thread, then keystrokes typed into its field (one
+// word, two beginnings of words, a typo); the peak resident memory of that road. Then the floors,
+// in the same run: building the index against FTS5 with the plain unicode61 tokenizer indexing the
+// same texts on a plain in-memory connection, and each keystroke, timed from the key to its results
+// painted, against the same MATCH query with its snippets stepped, every row, on that plain index
+// (its terms as beginnings there: that index holds words, not stems), the two in turns. Medians of 9.
 //
 // With no folder, the largest-scale folder is written by the demo generator into a temporary
 // folder. With --access, a folder holding only the Access archive given (read by the build's reader).
@@ -171,26 +171,25 @@ int main(int argc, char **argv)
     const double primaRicerca = ms(t);
     auto *campo = finestra.findChild<QLineEdit *>(QStringLiteral("TestoRicerca"));
     auto *risultati = finestra.findChild<QTreeWidget *>(QStringLiteral("Risultati"));
-    std::vector<std::vector<double>> tempiTasto(tasti.size());
-    for (int r = 0; r < Ripetizioni; ++r) {
-        for (size_t k = 0; k < tasti.size(); ++k) {
-            campo->setText(tasti[k].testo.chopped(1));
+    // A keystroke timed from the key to its results painted. The text before it is searched and
+    // painted first, so what the time holds is that key's work alone.
+    const auto tasto = [&](const QString &testo) {
+        campo->setText(testo.chopped(1));
+        while (finestra.esito().scritto != testo.chopped(1))
             QCoreApplication::processEvents();
-            const QChar ultima = tasti[k].testo.back();
-            QElapsedTimer tt;
-            tt.start();
-            QTest::keyClick(campo, ultima.toLatin1());
-            while (finestra.esito().scritto != tasti[k].testo)
-                QCoreApplication::processEvents();
-            risultati->viewport()->repaint();
-            tempiTasto[k].push_back(ms(tt));
-        }
-    }
+        QCoreApplication::processEvents();
+        finestra.repaint();
+        QElapsedTimer tt;
+        tt.start();
+        QTest::keyClick(campo, testo.back().toLatin1());
+        while (finestra.esito().scritto != testo)
+            QCoreApplication::processEvents();
+        risultati->viewport()->repaint();
+        return ms(tt);
+    };
     std::vector<int> trovati;
     for (const Tasto &k : tasti) {
-        campo->setText(k.testo);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        tasto(k.testo);
         trovati.push_back(finestra.esito().totale());
     }
     const double piccoRicerca = piccoMB();
@@ -221,10 +220,15 @@ int main(int argc, char **argv)
         pavimento.push_back(p);
         rapporti.push_back(c / p);
     }
-    std::vector<std::vector<double>> pavimentiTasto(tasti.size());
-    for (int r = 0; r < Ripetizioni; ++r)
-        for (size_t k = 0; k < tasti.size(); ++k)
+    // Each keystroke beside its floor, in turns: a machine whose load changes during the run
+    // weighs on both alike.
+    std::vector<std::vector<double>> tempiTasto(tasti.size()), pavimentiTasto(tasti.size());
+    for (int r = 0; r < Ripetizioni; ++r) {
+        for (size_t k = 0; k < tasti.size(); ++k) {
+            tempiTasto[k].push_back(tasto(tasti[k].testo));
             pavimentiTasto[k].push_back(interrogazioneSemplice(semplice, comeInizi(indice->espressione(tasti[k].testo))));
+        }
+    }
 
     std::printf("cartella: %s (%zu voci, %zu termini)\n", qPrintable(base), voci.size(), indice->termini());
     std::printf("%-34s %10s %10s %8s\n", "", "ms", "pavimento", "rapporto");

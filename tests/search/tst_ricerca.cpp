@@ -118,6 +118,53 @@ private slots:
         QCOMPARE(Vocabolario::distanzaAmmessa(6), 2);
     }
 
+    void piuVicino()
+    {
+        // The nearest term is found among terms grouped by length and passed over by their letters:
+        // it must be the term a plain scan of every term finds, for words near and far, shorter and
+        // longer, and at either end of the lengths held.
+        std::vector<Vocabolario::Termine> termini;
+        const char *stem[] = {"corbezzol", "potentill", "ghiand", "ghiandolar", "fogl", "fior", "bellis", "perenn",
+                              "abet", "bianc", "lanceolat", "androce", "gial", "opposte", "ab", "a", "abcdefghijklmnop"};
+        int voci = 1;
+        for (const char *t : stem)
+            termini.push_back({t, voci++ % 4});
+        const Vocabolario v(termini);
+        QCOMPARE(v.piuVicino("corbezol", 2), std::string("corbezzol"));
+        QCOMPARE(v.piuVicino("potentil", 1), std::string("potentill"));
+        QCOMPARE(v.piuVicino("xyzxyzxy", 2), std::string());
+        QCOMPARE(v.piuVicino("corbezol", 0), std::string());
+        const auto semplice = [&](std::string_view parola, int massima) {
+            const Vocabolario::Termine *m = nullptr;
+            int md = massima + 1;
+            for (const auto &t : termini) {
+                const int d = distanza(parola, t.testo, massima);
+                if (d < md || (d == md && m && d <= massima && (t.voci > m->voci || (t.voci == m->voci && t.testo < m->testo)))) {
+                    m = &t;
+                    md = d;
+                }
+            }
+            return m && md <= massima ? m->testo : std::string();
+        };
+        // Every term with one letter dropped, doubled, changed and two swapped, and a stranger word.
+        for (const auto &t : termini) {
+            std::vector<std::string> varianti = {t.testo + "zz", "q" + t.testo};
+            for (size_t i = 0; i < t.testo.size(); ++i) {
+                std::string x = t.testo;
+                varianti.push_back(x.substr(0, i) + x.substr(i + 1));
+                varianti.push_back(x.substr(0, i + 1) + x.substr(i));
+                varianti.push_back(x.substr(0, i) + "e" + x.substr(i + 1));
+                if (i + 1 < x.size()) {
+                    std::swap(x[i], x[i + 1]);
+                    varianti.push_back(x);
+                }
+            }
+            for (const std::string &p : varianti)
+                for (int massima = 1; massima <= 2; ++massima)
+                    QCOMPARE(v.piuVicino(p, massima), semplice(p, massima));
+        }
+    }
+
     void interrogazioni_data()
     {
         QTest::addColumn<QString>("testo");
