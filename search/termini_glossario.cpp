@@ -74,6 +74,29 @@ bool flessione(std::string_view parola, std::string_view termine)
     return std::abs(caratteri(parola) - caratteri(termine)) <= 1;
 }
 
+// Italian's function words, folded: articles, prepositions (simple and joined), conjunctions,
+// pronouns and the commonest forms of "essere" and "avere". The stemmer takes some of them to a
+// term's stem ("con" and "cono", "come" and "coma"), so one of them is a term's word only as it is
+// written. Written here: no Debian library offers an Italian list to C++.
+bool funzionale(std::string_view p)
+{
+    static constexpr std::string_view Parole[] = {
+        "a", "ad", "agli", "ai", "al", "all", "alla", "alle", "allo", "anche", "che", "chi", "ci", "coi", "col", "come",
+        "con", "cui", "d", "da", "dagli", "dai", "dal", "dall", "dalla", "dalle", "dallo", "de", "degli", "dei", "del",
+        "dell", "della", "delle", "dello", "di", "dove", "e", "ed", "era", "fra", "gli", "ha", "hanno", "i", "il", "in",
+        "l", "la", "le", "li", "lo", "ma", "mi", "ne", "negli", "nei", "nel", "nell", "nella", "nelle", "nello", "non",
+        "o", "od", "per", "piu", "poi", "quale", "quali", "quando", "se", "si", "sia", "sono", "su", "sugli", "sui",
+        "sul", "sull", "sulla", "sulle", "sullo", "tra", "tu", "un", "una", "uno", "vi"};
+    return std::binary_search(std::begin(Parole), std::end(Parole), p);
+}
+
+// Whether the word of the text is the term's word: the same stem, an inflection of it, and a
+// function word only as written.
+bool stessaParola(std::string_view parola, std::string_view termine)
+{
+    return flessione(parola, termine) && (parola == termine || !funzionale(parola));
+}
+
 } // namespace
 
 TerminiGlossario::TerminiGlossario(std::vector<Termine> termini)
@@ -202,12 +225,12 @@ std::vector<TerminiGlossario::Occorrenza> TerminiGlossario::trova(const QString 
                 const size_t n = c.radici.size() + 1;
                 if (scelto && n < scelto->radici.size() + 1)
                     break;   // every longer term has been tried
-                if (c.termine == escluso || i + n > parole.size() || !flessione(parole[i].piegata, c.piegate[0]))
+                if (c.termine == escluso || i + n > parole.size() || !stessaParola(parole[i].piegata, c.piegate[0]))
                     continue;
                 bool regge = true;
                 for (size_t k = 1; k < n && regge; ++k)
                     regge = !parole[i + k].troncata && unisce(utf8.constData(), parole[i + k - 1].fine, parole[i + k].inizio)
-                        && radice(i + k) == c.radici[k - 1] && flessione(parole[i + k].piegata, c.piegate[k]);
+                        && radice(i + k) == c.radici[k - 1] && stessaParola(parole[i + k].piegata, c.piegate[k]);
                 if (!regge)
                     continue;
                 // Of two terms that are the same words, the one written as the text writes them.

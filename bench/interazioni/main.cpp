@@ -412,22 +412,32 @@ std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &testi)
         if (g.size() >= Termini)
             break;
     }
+    // Texts with fewer different words: terms that never occur make up the number.
+    for (int i = 0; g.size() < Termini; ++i)
+        g.push_back({QStringLiteral("termine %1 di prova").arg(i), QStringLiteral("Termine di prova."), QString(), int(g.size())});
     return g;
+}
+
+// One text column of the program's copy: every row's, or the first row's for a value.
+QStringList testiSql(const char *sql, const QString &valore = QString())
+{
+    sqlite3_stmt *st = nullptr;
+    QStringList r;
+    if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
+        esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
+    const QByteArray k = valore.toUtf8();
+    if (!valore.isNull())
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_column_type(st, 0) == SQLITE_TEXT)
+            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
 }
 
 QString didascalia(const QString &specie)
 {
-    sqlite3_stmt *st = nullptr;
-    QString r;
-    if (sqlite3_prepare_v2(dbProgramma, "SELECT DescrizioneFoto FROM Tesmi_Foto WHERE ListaGeneri = ? ORDER BY Ord LIMIT 1", -1, &st,
-                           nullptr) == SQLITE_OK) {
-        const QByteArray k = specie.toUtf8();
-        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT)
-            r = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    return r;
+    return testiSql("SELECT DescrizioneFoto FROM Tesmi_Foto WHERE ListaGeneri = ? ORDER BY Ord LIMIT 1", specie).value(0);
 }
 
 // The card's description as its label shows it and its first photograph's caption, marked on the
@@ -450,6 +460,7 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
     QStringList testi;
     for (const Scheda &s : schede)
         testi << s.descrizione << s.didascalia;
+    testi << testiSql("SELECT DescrizioneSpecie FROM Tesmi_Specie");
     const auto termini = glossarioGrande(testi);
     QElapsedTimer t;
     t.start();
@@ -702,9 +713,11 @@ int main(int argc, char **argv)
                 daAccess ? "Access" : "SQLite", double(QFileInfo(archivioFile).size()) / 1e6, ripetizioni);
     std::printf("%-28s %10s %10s %8s\n", "interazione", "ms", "pavimento", "rapporto");
     // A floor under a tenth of a millisecond (no statement, no new picture) gives no ratio.
+    // A time under a tenth of a millisecond with three decimals: the terms of a card are that quick.
     for (const Riga &r : tabella)
         if (mediana(r.pavimenti) < 0.1)
-            std::printf("%-28s %10.1f %10.1f %8s\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti), "-");
+            std::printf(mediana(r.tempi) < 0.1 ? "%-28s %10.3f %10.1f %8s\n" : "%-28s %10.1f %10.1f %8s\n", qPrintable(r.nome),
+                        mediana(r.tempi), mediana(r.pavimenti), "-");
         else
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));

@@ -26,6 +26,7 @@ std::vector<Termine> glossarioProva()
         t("Brattea", ""),
         t("Capolino", "Infiorescenza di fiori sessili su un ricettacolo comune."),
         t("Caducità", "Il cadere presto."),
+        t("Cono", "Infruttescenza delle conifere."),
         t("Foglia", "Organo laterale del fusto."),
         t("Foglia composta", "Foglia la cui lamina è divisa in foglioline: una foglia composta."),
         t("Glabro", "Privo di peli."),
@@ -100,6 +101,8 @@ private slots:
                                                << "stipole=Stipola|ovario=Ovario|capolino=Capolino";
         QTest::newRow("dentro una parola più lunga") << "sottofoglia ovariforme capolinetto" << nessuno << "";
         // Words the stemmer joins to a term but made from it, not its inflections.
+        // "con" has the stem of "cono": a function word is a term's word only as written.
+        QTest::newRow("parole funzionali") << "con i coni, con il cono" << nessuno << "coni=Cono|cono=Cono";
         QTest::newRow("parole derivate") << "margine fogliare, stipolato" << nessuno << "";
         QTest::newRow("con il trattino") << "foglie lanceolato-ovate" << nessuno << "foglie=Foglia|lanceolato=Lanceolata";
         QTest::newRow("senza significato") << "brattee e brattea" << nessuno << "";
