@@ -388,9 +388,37 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
 
 // --- The glossary's terms on a card ------------------------------------------------------------
 
-// A glossary of 5,000 terms: the archive's own, then words and pairs of words of the species'
-// descriptions (so a card holds many of them), each with a meaning.
-std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &testi)
+// One text column of the program's copy, row by row until `riga` says enough; a value binds the
+// one parameter.
+void perOgniTesto(const char *sql, const QString &valore, const std::function<bool(const QString &)> &riga)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
+        esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
+    const QByteArray k = valore.toUtf8();
+    if (!valore.isNull())
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_column_type(st, 0) == SQLITE_TEXT
+            && !riga(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))))
+            break;
+    sqlite3_finalize(st);
+}
+
+QString didascalia(const QString &specie)
+{
+    QString r;
+    perOgniTesto("SELECT DescrizioneFoto FROM Tesmi_Foto WHERE ListaGeneri = ? ORDER BY Ord LIMIT 1", specie, [&](const QString &t) {
+        r = t;
+        return false;
+    });
+    return r;
+}
+
+// A glossary of 5,000 terms: the archive's own, then words and pairs of words of the cards and of
+// the species' descriptions (so a card holds many of them), each with a meaning; read row by row,
+// so the benchmark's own memory stays out of the program's peak.
+std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &schede)
 {
     constexpr size_t Termini = 5000;
     std::vector<TerminiGlossario::Termine> g = TerminiGlossario::leggi(*Archivio::apri(archivioFile));
@@ -398,7 +426,7 @@ std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &testi)
     for (const auto &t : g)
         visti.insert(t.nome.toLower());
     static const QRegularExpression separatori(QStringLiteral("[^\\p{L}]+"));
-    for (const QString &testo : testi) {
+    const auto aggiungi = [&](const QString &testo) {
         const QStringList parole = testo.split(separatori, Qt::SkipEmptyParts);
         for (int i = 0; i < parole.size() && g.size() < Termini; ++i) {
             if (parole.at(i).size() < 4)
@@ -409,35 +437,16 @@ std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &testi)
                     g.push_back({nome, QStringLiteral("Termine di prova."), QString(), int(g.size())});
                 }
         }
-        if (g.size() >= Termini)
-            break;
-    }
+        return g.size() < Termini;
+    };
+    for (const QString &t : schede)
+        aggiungi(t);
+    if (g.size() < Termini)
+        perOgniTesto("SELECT DescrizioneSpecie FROM Tesmi_Specie", QString(), aggiungi);
     // Texts with fewer different words: terms that never occur make up the number.
     for (int i = 0; g.size() < Termini; ++i)
         g.push_back({QStringLiteral("termine %1 di prova").arg(i), QStringLiteral("Termine di prova."), QString(), int(g.size())});
     return g;
-}
-
-// One text column of the program's copy: every row's, or the first row's for a value.
-QStringList testiSql(const char *sql, const QString &valore = QString())
-{
-    sqlite3_stmt *st = nullptr;
-    QStringList r;
-    if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
-        esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
-    const QByteArray k = valore.toUtf8();
-    if (!valore.isNull())
-        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (sqlite3_column_type(st, 0) == SQLITE_TEXT)
-            r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return r;
-}
-
-QString didascalia(const QString &specie)
-{
-    return testiSql("SELECT DescrizioneFoto FROM Tesmi_Foto WHERE ListaGeneri = ? ORDER BY Ord LIMIT 1", specie).value(0);
 }
 
 // The card's description as its label shows it and its first photograph's caption, marked on the
@@ -460,7 +469,6 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
     QStringList testi;
     for (const Scheda &s : schede)
         testi << s.descrizione << s.didascalia;
-    testi << testiSql("SELECT DescrizioneSpecie FROM Tesmi_Specie");
     const auto termini = glossarioGrande(testi);
     QElapsedTimer t;
     t.start();
