@@ -8,6 +8,7 @@
 #include "controls/etichetta.h"
 #include "controls/immagine.h"
 #include "controls/twips.h"
+#include "common/termini_nel_testo.h"
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 #include "print/classi.h"
@@ -33,6 +34,9 @@ void Tesmi1::collegaScheda()
     // What the card says can be copied.
     for (Etichetta *e : {LabelSignificato, LabelDescrizione, LabelDescrizioneFoto})
         e->setSelezionabile(true);
+    // The glossary's terms in the description (a species' or a plate's) and in the caption.
+    for (Etichetta *e : {LabelDescrizione, LabelDescrizioneFoto})
+        new TerminiNelTesto(e);
 }
 
 void Tesmi1::CompilaScheda()

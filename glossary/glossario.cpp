@@ -10,6 +10,7 @@
 #include "controls/immagine.h"
 #include "controls/messaggi.h"
 #include "controls/pulsante.h"
+#include "common/termini_nel_testo.h"
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
 #include "archive/archivio.h"
@@ -97,6 +98,9 @@ Glossario::Glossario()
     TitoloGlo->setSelezionabile(true);
     TestoGlo->setSelezionabile(true);
     dichiara(TestoGlo);
+    // Another term in a meaning: shown here, as if chosen in the list.
+    terminiTestoGlo = new TerminiNelTesto(TestoGlo);
+    terminiTestoGlo->setAllaScelta([this](const TerminiGlossario::Termine &t) { gestore([this, t] { mostraTermine(t.nome, t.riga); }); });
 
     // Before the first term: an empty bordered box.
     FotoGlo = new ImageBox(this, QStringLiteral("FotoGlo"));
@@ -192,6 +196,8 @@ void Glossario::Lista_Click(int r)
     TitoloGlo->setCaption(mshGlossario->Text());
 
     Twips::setWidth(TestoGlo, LarghezzaTesto);
+    // A term is not marked in its own meaning.
+    terminiTestoGlo->setEscluso(r);
     mshGlossario->setCol(ColSignificato);
     TestoGlo->setCaption(mshGlossario->Text());
 
@@ -213,6 +219,21 @@ void Glossario::Lista_Click(int r)
     const double w = Twips::width(FotoGlo);
     Twips::setLeft(FotoGlo, w < LarghezzaTesto ? CentroFoto - w / 2 : LeftFotoLarga);
     FotoGlo->setVisible(true);
+}
+
+void Glossario::mostraTermine(const QString &nome, int riga)
+{
+    // Its letter first, as the reader would choose it, then the term in the list.
+    for (int i = 0; i < NumeroLettere; ++i) {
+        if (iniziaCon(nome, AlfaGlo[size_t(i)]->Caption())) {
+            AlfaGlo_Click(i);
+            break;
+        }
+    }
+    if (riga < 0 || riga >= Lista->ListCount() || Lista->List(riga) != nome)
+        return;
+    Lista->scrollToItem(Lista->item(riga));
+    Lista->setListIndex(riga);
 }
 
 void Glossario::ComMenu_Click()

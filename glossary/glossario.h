@@ -11,6 +11,7 @@ class Etichetta;
 class Griglia;
 class ImageBox;
 class PulsanteGrafico;
+class TerminiNelTesto;
 
 // The glossary: the terms in alphabetical order on the left page, a letter column that scrolls the
 // list to an initial, and the chosen term with its meaning and picture on the right page. It is
@@ -49,9 +50,12 @@ private:
     PulsanteGrafico *ComExit = nullptr;
     DatiAdo *adoGlossario = nullptr;
     Griglia *mshGlossario = nullptr;
+    TerminiNelTesto *terminiTestoGlo = nullptr;
 
     void AlfaGlo_Click(int indice);
     void Lista_Click(int r);
+    // A term named in a meaning, shown as a click in the list shows it.
+    void mostraTermine(const QString &nome, int riga);
     void ComMenu_Click();
     void ComExit_Click();
 };

@@ -2,9 +2,10 @@
 # bare include names a header outside the file's own folder. Run with
 #   cmake -DRADICE=<source tree> -P scripts/strati.cmake
 # The layers, from the bottom: cli, archive, topics <- search, pictures <- print (the printed pages),
-# controls <- common <- atlas, morphology, glossary, finder <- app. Tools read the command line, the
-# archive, the topic table, the search, the pictures and the printed pages only; the demo generator
-# the command line only; the install folder draws the icons with the shared artwork.
+# controls <- common (which also reads the search's glossary terms) <- atlas, morphology, glossary,
+# finder <- app. Tools read the command line, the archive, the topic table, the search, the
+# pictures and the printed pages only; the demo generator the command line only; the install folder
+# draws the icons with the shared artwork.
 cmake_minimum_required(VERSION 3.25)
 if(NOT RADICE)
   message(FATAL_ERROR "RADICE non indicata")
@@ -17,7 +18,7 @@ set(sotto_search archive topics)
 set(sotto_pictures archive)
 set(sotto_print archive topics pictures)
 set(sotto_controls archive pictures)
-set(sotto_common archive pictures controls)
+set(sotto_common archive search pictures controls)
 set(sotto_atlas archive topics search pictures print controls common)
 set(sotto_morphology ${sotto_atlas})
 set(sotto_glossary ${sotto_atlas})

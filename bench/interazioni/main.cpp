@@ -18,6 +18,7 @@
 #include "bench/supporto/misure.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
+#include "search/termini_glossario.h"
 #include "app/menu.h"
 #include "morphology/tesmi2.h"
 #include "supporto/memoria.h"
@@ -41,6 +42,7 @@
 #include <QTimer>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -412,6 +414,120 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
 }
 
 
+// --- The glossary's terms on a card ------------------------------------------------------------
+
+// One text column of the program's copy, row by row until `riga` says enough; a value binds the
+// one parameter.
+void perOgniTesto(const char *sql, const QString &valore, const std::function<bool(const QString &)> &riga)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
+        esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
+    const QByteArray k = valore.toUtf8();
+    if (!valore.isNull())
+        sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        if (sqlite3_column_type(st, 0) == SQLITE_TEXT
+            && !riga(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))))
+            break;
+    sqlite3_finalize(st);
+}
+
+QString didascalia(const QString &specie)
+{
+    QString r;
+    perOgniTesto("SELECT DescrizioneFoto FROM Tesmi_Foto WHERE ListaGeneri = ? ORDER BY Ord LIMIT 1", specie, [&](const QString &t) {
+        r = t;
+        return false;
+    });
+    return r;
+}
+
+// A glossary of 5,000 terms: the archive's own, then words and pairs of words of the cards and of
+// the species' descriptions (so a card holds many of them), each with a meaning; read row by row,
+// so the benchmark's own memory stays out of the program's peak.
+std::vector<TerminiGlossario::Termine> glossarioGrande(const QStringList &schede)
+{
+    constexpr size_t Termini = 5000;
+    std::vector<TerminiGlossario::Termine> g = TerminiGlossario::leggi(*Archivio::apri(archivioFile));
+    QSet<QString> visti;
+    for (const auto &t : g)
+        visti.insert(t.nome.toLower());
+    static const QRegularExpression separatori(QStringLiteral("[^\\p{L}]+"));
+    const auto aggiungi = [&](const QString &testo) {
+        const QStringList parole = testo.split(separatori, Qt::SkipEmptyParts);
+        for (int i = 0; i < parole.size() && g.size() < Termini; ++i) {
+            if (parole.at(i).size() < 4)
+                continue;
+            for (const QString &nome : {parole.at(i), i + 1 < parole.size() ? parole.at(i) + u' ' + parole.at(i + 1) : QString()})
+                if (!nome.isEmpty() && !visti.contains(nome.toLower()) && g.size() < Termini) {
+                    visti.insert(nome.toLower());
+                    g.push_back({nome, QStringLiteral("Termine di prova."), QString(), int(g.size())});
+                }
+        }
+        return g.size() < Termini;
+    };
+    for (const QString &t : schede)
+        aggiungi(t);
+    if (g.size() < Termini)
+        perOgniTesto("SELECT DescrizioneSpecie FROM Tesmi_Specie", QString(), aggiungi);
+    // Texts with fewer different words: terms that never occur make up the number.
+    for (int i = 0; g.size() < Termini; ++i)
+        g.push_back({QStringLiteral("termine %1 di prova").arg(i), QStringLiteral("Termine di prova."), QString(), int(g.size())});
+    return g;
+}
+
+// The card's description as its label shows it and its first photograph's caption, marked on the
+// two labels as the program marks them, against a glossary of 5,000 terms: per card.
+void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
+{
+    auto *descrizione = controllo<Etichetta>(atlante, "LabelDescrizione");
+    auto *foto = controllo<Etichetta>(atlante, "LabelDescrizioneFoto");
+    struct Scheda
+    {
+        QString descrizione, didascalia;
+    };
+    std::vector<Scheda> schede;
+    constexpr int Schede = 25;
+    for (int k = 0; k < Schede && k < perGenere->ListCount(); ++k) {
+        const int voce = (mezzo + k * 37) % perGenere->ListCount();
+        clicVoce(perGenere, voce);
+        schede.push_back({descrizione->Caption(), didascalia(perGenere->List(voce))});
+    }
+    QStringList testi;
+    for (const Scheda &s : schede)
+        testi << s.descrizione << s.didascalia;
+    const auto termini = glossarioGrande(testi);
+    QElapsedTimer t;
+    t.start();
+    const TerminiGlossario glossario(termini);
+    const double costruzione = ms(t);
+    std::vector<double> trovati;
+    for (int i = 0; i < ripetizioni; ++i) {
+        for (const Scheda &s : schede) {
+            const QString fotoPrima = foto->Caption();
+            QElapsedTimer c;
+            c.start();
+            int n = 0;
+            for (const auto &[etichetta, testo] : {std::pair{descrizione, &s.descrizione}, std::pair{foto, &s.didascalia}}) {
+                QList<QPair<int, int>> collegamenti;
+                for (const auto &o : glossario.trova(*testo))
+                    collegamenti.append({o.inizio, o.lunghezza});
+                etichetta->setCollegamenti(collegamenti);
+                n += int(collegamenti.size());
+            }
+            Riga &r = riga(QStringLiteral("termini di una scheda"));
+            r.tempi.push_back(ms(c));
+            r.pavimenti.push_back(0);
+            r.rapporti.push_back(0);
+            trovati.push_back(n);
+        }
+    }
+    std::printf("Termini: %zu nel glossario (%zu collegabili), indice costruito in %.1f ms; %.0f termini per scheda (mediana)\n",
+                termini.size(), glossario.collegabili(), costruzione, mediana(trovati));
+    std::fflush(stdout);
+}
+
 // --- The road -------------------------------------------------------------------------------------
 
 void strada()
@@ -538,6 +654,7 @@ void strada()
     const int mezzo = perGenere->ListCount() / 2;
     for (int i = 0; i < ripetizioni; ++i)
         misura(QStringLiteral("specie scelta per genere"), [&] { clicVoce(perGenere, mezzo + (i % 2)); });
+    misuraTermini(atlante, perGenere, mezzo);
     clic(opzioneSpecie);
     for (int i = 0; i < ripetizioni; ++i)
         misura(QStringLiteral("specie scelta per specie"), [&] { clicVoce(perSpecie, perSpecie->ListCount() / 2 + (i % 2)); });
@@ -661,9 +778,11 @@ int main(int argc, char **argv)
                 daAccess ? "Access" : "SQLite", double(QFileInfo(archivioFile).size()) / 1e6, ripetizioni);
     std::printf("%-28s %10s %10s %8s\n", "interazione", "ms", "pavimento", "rapporto");
     // A floor under a tenth of a millisecond (no statement, no new picture) gives no ratio.
+    // A time under a tenth of a millisecond with three decimals: the terms of a card are that quick.
     for (const Riga &r : tabella)
         if (mediana(r.pavimenti) < 0.1)
-            std::printf("%-28s %10.1f %10.1f %8s\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti), "-");
+            std::printf(mediana(r.tempi) < 0.1 ? "%-28s %10.3f %10.1f %8s\n" : "%-28s %10.1f %10.1f %8s\n", qPrintable(r.nome),
+                        mediana(r.tempi), mediana(r.pavimenti), "-");
         else
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));

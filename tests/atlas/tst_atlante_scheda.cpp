@@ -86,6 +86,7 @@ private slots:
     void riferimentiNonMostrati();
     void dopoLaDidascaliaTornaLaDescrizione();
     void clicNellAlberoDopoLaSpecie();
+    void terminiDelGlossario();
 
 private:
     Registratori m_registratori;
@@ -129,6 +130,13 @@ void TestAtlanteScheda::initTestCase()
                                             {QStringLiteral("DescrizioneSpecie"), descrizione(1000)}});
     b.foto(Div, Cla, Fam, Gen, QStringLiteral("Rosa piena"), QStringLiteral("piena1.jpg"), 0);
     sinonimo(b, QStringLiteral("Rosa plena"), QStringLiteral("80"));
+    specie(b, QStringLiteral("stipolata"), 90, {{QStringLiteral("DescrizioneSpecie"), QStringLiteral("Foglie con stipole e brattee.")}});
+    b.foto(Div, Cla, Fam, Gen, QStringLiteral("Rosa stipolata"), QStringLiteral("stipolata1.jpg"), 0);
+    b.riga(QStringLiteral("Tesmi_Glossario"), {{QStringLiteral("Nome"), QStringLiteral("Stipola")},
+                                               {QStringLiteral("Significato"), QStringLiteral("Appendice alla base del picciolo.")}});
+    b.riga(QStringLiteral("Tesmi_Glossario"), {{QStringLiteral("Nome"), QStringLiteral("Brattea")}, {QStringLiteral("Significato"), QVariant()}});
+    b.riga(QStringLiteral("Tesmi_Glossario"), {{QStringLiteral("Nome"), QStringLiteral("Descrizione")},
+                                               {QStringLiteral("Significato"), QStringLiteral("Ciò che la tavola dice.")}});
     QVERIFY(b.scrivi());
 }
 
@@ -314,6 +322,44 @@ void TestAtlanteScheda::riferimentiNonMostrati()
     // The fill ran to its end: the scroll bar of the 900 characters.
     QVERIFY(visibile(presente<QScrollBar>(w, "VScroll1")));
     QCOMPARE(presente<QScrollBar>(w, "VScroll1")->maximum(), 900);
+}
+
+// The glossary's terms in the species description, the plate's description and the caption; a
+// click shows the term over the atlas, which stays as it was.
+void TestAtlanteScheda::terminiDelGlossario()
+{
+    auto *testo = presente<Etichetta>(w, "LabelDescrizione");
+    auto *nome = presente<Etichetta>(w, "LabelNome");
+    const auto scritti = [](const Etichetta *e) {
+        QStringList r;
+        for (const auto &[inizio, lunghezza] : e->collegamenti())
+            r << e->Caption().mid(inizio, lunghezza);
+        return r;
+    };
+    compila(w, QStringLiteral("Rosa stipolata"));
+    QCOMPARE(scritti(testo), QStringList{QStringLiteral("stipole")});
+    w->grab();
+    const QString nomePrima = nome->Caption();
+    QTest::mouseClick(testo, Qt::LeftButton, {}, testo->rettangoliCollegamento(0).value(0).center().toPoint());
+    QWidget *scheda = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("SchedaTermine") && t->isVisible())
+            scheda = t;
+    QVERIFY(scheda);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : scheda, Qt::Key_Escape);
+    QTRY_VERIFY(!scheda->isVisible());
+    QCOMPARE(nome->Caption(), nomePrima);
+    QCOMPARE(testo->Caption(), QStringLiteral("Foglie con stipole e brattee."));
+
+    auto *albero = w->findChild<Albero *>(QStringLiteral("Sistematica"));
+    presente<SchedeTab>(w, "SSTab1")->setTab(0);
+    QApplication::processEvents();
+    QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(albero->nodo(1)).center());
+    QCOMPARE(scritti(testo), QStringList{QStringLiteral("Descrizione")});
+
+    auto *didascalia = presente<Etichetta>(w, "LabelDescrizioneFoto");
+    didascalia->setCaption(QStringLiteral("Le STIPOLE viste da vicino."));
+    QCOMPARE(scritti(didascalia), QStringList{QStringLiteral("STIPOLE")});
 }
 
 void TestAtlanteScheda::dopoLaDidascaliaTornaLaDescrizione()

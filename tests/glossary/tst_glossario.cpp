@@ -313,6 +313,31 @@ private slots:
         QVERIFY(r.messaggi.isEmpty());
     }
 
+    // A term in another term's meaning is marked; choosing it shows that term here, not a panel.
+    // A term without a meaning ("Seme") is not marked.
+    void terminiNeiSignificati()
+    {
+        Glossario *g = apri();
+        QVERIFY(g);
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        auto *testo = presente<Etichetta>(g, "TestoGlo");
+        clicca(g, QStringLiteral("Embrione"));
+        QVERIFY(testo->collegamenti().isEmpty());
+        clicca(g, QStringLiteral("Pistillo"));
+        QCOMPARE(testo->collegamenti().size(), 1);
+        const auto [inizio, lunghezza] = testo->collegamenti().first();
+        QCOMPARE(testo->Caption().mid(inizio, lunghezza), QStringLiteral("fiore"));
+        g->grab();
+        const QRectF r = testo->rettangoliCollegamento(0).value(0);
+        QVERIFY(!r.isEmpty());
+        QTest::mouseClick(testo, Qt::LeftButton, {}, r.center().toPoint());
+        QTRY_COMPARE(presente<Etichetta>(g, "TitoloGlo")->Caption(), QStringLiteral("Fiore"));
+        QCOMPARE(testo->Caption(), QStringLiteral("Organo riproduttivo."));
+        QCOMPARE(presente<CasellaElenco>(g, "Lista")->currentRow(), indiceDi(g, QStringLiteral("Fiore")));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("SchedaTermine") || !w->isVisible());
+    }
+
     void significatoLungoSpingeGiuLaFoto()
     {
         Glossario *g = apri();

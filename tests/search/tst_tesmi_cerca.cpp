@@ -24,10 +24,12 @@ struct Esito
     QByteArray errori;
 };
 
-Esito cerca(const QStringList &argomenti)
+Esito cerca(const QStringList &argomenti, const QByteArray &ingresso = QByteArray())
 {
     QProcess p;
     p.start(Programma, argomenti);
+    p.write(ingresso);
+    p.closeWriteChannel();
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(), p.readAllStandardError()};
 }
@@ -42,6 +44,9 @@ class TestTesmiCerca : public QObject
     QTemporaryDir m_dir;
     QString m_base;
     QByteArray m_impronta;
+    QString m_termini;
+    QString m_senzaGlossario;
+    QByteArray m_improntaTermini;
 
 private slots:
     void initTestCase()
@@ -49,6 +54,20 @@ private slots:
         m_base = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("base")));
         QVERIFY(!m_base.isEmpty());
         m_impronta = impronta(m_base);
+        m_senzaGlossario = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("senza_glossario")), false);
+        QVERIFY(!m_senzaGlossario.isEmpty());
+        m_termini = m_dir.filePath(QStringLiteral("termini"));
+        QDir().mkpath(m_termini);
+        QVERIFY(scriviArchivioSQLite(
+            m_termini + QStringLiteral("/ArchivioTesmi.mdb"),
+            schemaArchivio()
+                + QStringLiteral(
+                    "INSERT INTO Tesmi_Specie (ListaGeneri, Genere, Specie, Sin, GenereValido, SpecieValida, DescrizioneSpecie) VALUES"
+                    " ('Rosa canina', 'Rosa', 'canina', '', '', '', 'Foglie, stipole larghe; l''ovario.'),"
+                    " ('Rosa vera', 'Rosa', 'vera', 'SIN', 'Rosa', 'canina', NULL);"
+                    "INSERT INTO Tesmi_Glossario VALUES ('Ovario', 'Parte del pistillo.', NULL), ('Stipola', 'Appendice.', NULL),"
+                    " ('Foglia', NULL, NULL);")));
+        m_improntaTermini = impronta(m_termini);
     }
 
     void stati_data()
@@ -88,6 +107,53 @@ private slots:
         QVERIFY2(QString::fromUtf8(e.uscita).contains(contiene), e.uscita.constData());
         if (stato == 2)
             QVERIFY(!e.errori.isEmpty());
+    }
+
+    void termini_data()
+    {
+        QTest::addColumn<QStringList>("argomenti");
+        QTest::addColumn<QByteArray>("ingresso");
+        QTest::addColumn<int>("stato");
+        QTest::addColumn<QString>("uscita");
+        const QString c = QStringLiteral("--cartella");
+        const QString t = QStringLiteral("--termini");
+        // Start and length in UTF-16 units; a term over two lines written on one.
+        QTest::newRow("dallo standard input") << QStringList{c, m_base, t} << QByteArray("Foglie LANCEOLATE,\ncon stipole.")
+                                              << 0 << "LANCEOLATE\t7\t10\tLanceolata\nstipole\t23\t7\tStipola\n";
+        QTest::newRow("nessun termine") << QStringList{c, m_base, t} << QByteArray("fogliame lanceolatissimo") << 1 << "";
+        QTest::newRow("ingresso vuoto") << QStringList{c, m_base, t} << QByteArray() << 1 << "";
+        QTest::newRow("UTF-8 non valido") << QStringList{c, m_base, t} << QByteArray("\xff\xfestipole\xc3") << 0
+                                          << "stipole\t2\t7\tStipola\n";
+        QTest::newRow("specie") << QStringList{c, m_termini, t, "--specie", "Rosa  canina"} << QByteArray() << 0
+                                << "stipole\t8\t7\tStipola\novario\t26\t6\tOvario\n";
+        QTest::newRow("sinonimo") << QStringList{c, m_termini, t, "--specie", "Rosa vera"} << QByteArray() << 0
+                                  << "stipole\t8\t7\tStipola\novario\t26\t6\tOvario\n";
+        QTest::newRow("specie assente") << QStringList{c, m_termini, t, "--specie", "Rosa' OR 1=1 --"} << QByteArray() << 1 << "";
+        QTest::newRow("senza glossario") << QStringList{c, m_senzaGlossario, t} << QByteArray("stipole") << 1 << "";
+        QTest::newRow("cartella senza archivio") << QStringList{c, m_dir.path(), t} << QByteArray("stipole") << 2 << "";
+        QTest::newRow("testo e --termini") << QStringList{c, m_base, t, "stipole"} << QByteArray() << 64 << "";
+        QTest::newRow("--specie senza --termini") << QStringList{c, m_base, "--specie", "Rosa canina"} << QByteArray() << 64 << "";
+        QTest::newRow("--json con --termini") << QStringList{c, m_base, t, "--json"} << QByteArray() << 64 << "";
+    }
+
+    void termini()
+    {
+        QFETCH(QStringList, argomenti);
+        QFETCH(QByteArray, ingresso);
+        QFETCH(int, stato);
+        QFETCH(QString, uscita);
+        const Esito e = cerca(argomenti, ingresso);
+        QVERIFY2(e.stato == stato, e.uscita + e.errori);
+        QCOMPARE(QString::fromUtf8(e.uscita), uscita);
+        if (stato == 64 || stato == 2)
+            QVERIFY(!e.errori.isEmpty());
+    }
+
+    void aiutoTermini()
+    {
+        const Esito e = cerca({QStringLiteral("--help")});
+        QVERIFY(e.uscita.contains("--termini"));
+        QVERIFY(e.uscita.contains("--specie"));
     }
 
     void json()
@@ -131,6 +197,7 @@ private slots:
     void cartellaIntatta()
     {
         QCOMPARE(impronta(m_base), m_impronta);
+        QCOMPARE(impronta(m_termini), m_improntaTermini);
     }
 };
 

@@ -1,13 +1,16 @@
 // tesmi-cerca [--cartella DIR] [--tipo specie|foto|tavole|glossario|lezioni] [--limite N] [--json] TESTO...
+// tesmi-cerca [--cartella DIR] --termini [--specie "Genere specie"]
 //
 // The program's search from the command line: the same index and the same results as the search
 // window, each with its kind, title, excerpt and what opening it would show. Nothing is written to
 // the folder. Exit status 0 when something is found, 1 when nothing, 2 when the folder cannot be
-// read, 64 for a command line it does not understand.
+// read, 64 for a command line it does not understand. With --termini: the glossary's terms in the
+// text on standard input, or in a species' description, as the windows mark them.
 
 #include "cli/riga_comando.h"
 #include "archive/errore_archivio.h"
 #include "search/indice_ricerca.h"
+#include "termini.h"
 #include "uscita.h"
 
 #include <QCoreApplication>
@@ -33,8 +36,11 @@ int main(int argc, char **argv)
     RigaComando riga(QStringLiteral("tesmi-cerca"),
                      QStringLiteral("Cerca nell'archivio di Tesmi (specie, sinonimi, descrizioni, fotografie, tavole,\n"
                                     "glossario e lezioni di morfologia) come la finestra di ricerca del programma.\n"
+                                    "Con --termini scrive i termini del glossario presenti nel testo letto dallo standard\n"
+                                    "input (o nella descrizione di una specie con --specie): come scritti, inizio, lunghezza\n"
+                                    "e termine del glossario, separati da tabulazioni, uno per riga.\n"
                                     "Esce con 0 se trova qualcosa, 1 se non trova nulla, 2 se la cartella non si legge."),
-                     QStringLiteral("TESTO..."));
+                     QStringLiteral("TESTO... | --termini [--specie \"Genere specie\"]"));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("cartella"),
                                             QStringLiteral("La cartella di Tesmi (di norma quella corrente)."),
                                             QStringLiteral("cartella")));
@@ -45,10 +51,24 @@ int main(int argc, char **argv)
                                             QStringLiteral("Quanti risultati al massimo per tipo (di norma %1).").arg(LimitePredefinito),
                                             QStringLiteral("N")));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Scrive i risultati in JSON.")));
+    riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("termini"),
+                                            QStringLiteral("I termini del glossario nel testo letto dallo standard input.")));
+    riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("specie"),
+                                            QStringLiteral("Con --termini: i termini nella descrizione della specie (genere e specie)."),
+                                            QStringLiteral("nome")));
     riga.aggiungiArgomento(QStringLiteral("testo"), QStringLiteral("Le parole da cercare."), QStringLiteral("TESTO..."));
-    if (const auto fine = riga.esamina(argc, argv, 1, 1 << 20))
+    if (const auto fine = riga.esamina(argc, argv, 0, 1 << 20))
         return *fine;
     const QCommandLineParser &p = riga.parser();
+    const bool termini = p.isSet(QStringLiteral("termini"));
+    if (termini && !riga.argomenti().isEmpty())
+        return riga.erroreUso(QStringLiteral("con --termini il testo si legge dallo standard input, non dalla riga di comando"));
+    if (termini && (p.isSet(QStringLiteral("tipo")) || p.isSet(QStringLiteral("limite")) || p.isSet(QStringLiteral("json"))))
+        return riga.erroreUso(QStringLiteral("--tipo, --limite e --json non valgono con --termini"));
+    if (!termini && p.isSet(QStringLiteral("specie")))
+        return riga.erroreUso(QStringLiteral("--specie vale solo con --termini"));
+    if (!termini && riga.argomenti().isEmpty())
+        return riga.erroreUso(QStringLiteral("manca il testo da cercare (uso: tesmi-cerca TESTO...)"));
 
     const auto usoErrato = [](const QString &cosa) {
         scrivi(stderr, QStringLiteral("tesmi-cerca: %1\nPer l'aiuto: tesmi-cerca --help").arg(cosa));
@@ -73,6 +93,17 @@ int main(int argc, char **argv)
     if (!QFileInfo(base).isDir()) {
         scrivi(stderr, QStringLiteral("La cartella «%1» non esiste o non è una cartella.").arg(base));
         return 2;
+    }
+
+    if (termini) {
+        const std::optional<QString> specie =
+            p.isSet(QStringLiteral("specie")) ? std::optional(p.value(QStringLiteral("specie"))) : std::nullopt;
+        try {
+            return Termini::scrivi(base, specie);
+        } catch (const std::bad_alloc &) {
+            scrivi(stderr, QStringLiteral("Memoria insufficiente per leggere il glossario."));
+            return 2;
+        }
     }
 
     try {
