@@ -1,6 +1,8 @@
 #include "lettore_access.h"
 
 #include "errore_archivio.h"
+#include "limiti_lettore.h"
+#include "rimedi.h"
 #include "tabelle.h"
 
 #include <QCoreApplication>
@@ -26,15 +28,15 @@ qint64 memoriaImpostata = 0;
 
 // An 18 MB archive reads in a quarter of a second: fifteen seconds and half a second per megabyte
 // leave a wide margin, yet a damaged file that sends the reader into a loop does not hold the
-// caller long; past a minute no real archive needs more (the largest known reads in one second).
+// caller long; the ceiling is the reader's own (limiti_lettore.h).
 constexpr int TempoBase = 15000;
 constexpr int TempoPerMB = 500;
-constexpr int TempoMassimo = 60000;
+constexpr int TempoMassimo = LimitiLettore::TempoMassimo;
 // A gigabyte and sixteen times the file for the reader's copy and libmdb, never more than the
-// machine's memory nor than 4 GB, which covers an Access file of the format's largest size.
+// machine's memory nor than the reader's ceiling.
 constexpr qint64 MemoriaBase = qint64(1) << 30;
 constexpr qint64 MemoriaPerByte = 16;
-constexpr qint64 MemoriaMassima = qint64(4) << 30;
+constexpr qint64 MemoriaMassima = LimitiLettore::MemoriaMassima;
 
 qint64 memoriaDellaMacchina()
 {
@@ -94,9 +96,9 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
 {
     const QString programma = eseguibile();
     if (!QFileInfo(programma).isExecutable())
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il programma che lo legge "
-                                            "(«tesmi-mdb2sqlite», atteso in «%2»).")
-                                 .arg(mostrato, QFileInfo(programma).path()));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il lettore degli archivi Access "
+                                            "(«tesmi-mdb2sqlite», atteso nella cartella «%2»). %3")
+                                 .arg(mostrato, QFileInfo(programma).path(), QString::fromUtf8(Rimedi::Reinstallare)));
     QStringList tabelle;
     // The windows' tables only: the reader converts no more than the program reads.
     for (const Tabelle::Tabella &t : Tabelle::Archivio)
@@ -140,9 +142,12 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
     });
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(10000))
-        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura "
-                                            "«%2» non parte (%3).")
-                                 .arg(mostrato, programma, p.errorString()));
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access "
+                                            "«%2» non si avvia (%3). %4")
+                                 .arg(mostrato, programma,
+                                      p.error() == QProcess::FailedToStart ? QStringLiteral("il file non si può eseguire")
+                                                                           : QStringLiteral("il sistema non lo ha avviato"),
+                                      QString::fromUtf8(Rimedi::Reinstallare)));
     p.closeWriteChannel();
     // Standard error is taken as it comes and only its tail kept; the image on standard output is
     // gathered meanwhile by QProcess itself.
@@ -161,9 +166,8 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
             p.kill();
             p.waitForFinished(5000);
             throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» ha superato il tempo massimo di %2 "
-                                                "secondi ed è stata interrotta: il file è forse danneggiato.")
-                                     .arg(mostrato)
-                                     .arg(tempo / 1000));
+                                                "secondi ed è stata interrotta: il file è forse danneggiato. %3")
+                                     .arg(mostrato, QString::number(tempo / 1000), QString::fromUtf8(Rimedi::RipararAccess)));
         }
         p.waitForReadyRead(int(resto));
         tieniCoda();
@@ -172,22 +176,29 @@ QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione
     const QByteArray dati = p.readAllStandardOutput();
     const QString messaggio = QString::fromUtf8(coda).trimmed();
     if (p.exitStatus() != QProcess::NormalExit) {
-        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il programma di "
-                                            "lettura è terminato in modo anomalo (file danneggiato o memoria "
-                                            "esaurita).")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il lettore degli "
+                                            "archivi Access è terminato in modo anomalo (file danneggiato o memoria "
+                                            "esaurita). %2 %3")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::LiberareMemoria),
+                                      QString::fromUtf8(Rimedi::RipararAccess)));
     }
     if (p.exitCode() != 0) {
-        // The helper's last line is its own Italian message.
+        // The helper's last line is its own Italian message, the remedy included, after its name.
+        // Any other text (the system's loader, a library) is English: never shown.
         QString ultima = messaggio.section(QLatin1Char('\n'), -1).trimmed();
-        if (ultima.isEmpty())
-            ultima = QStringLiteral("errore %1 del programma di lettura").arg(p.exitCode());
+        const QString nome = QStringLiteral("tesmi-mdb2sqlite: ");
+        if (ultima.startsWith(nome) && ultima.size() > nome.size())
+            ultima = ultima.mid(nome.size());
+        else
+            ultima = QStringLiteral("il lettore degli archivi Access si è fermato senza dirne il motivo (codice %1). %2 %3")
+                         .arg(QString::number(p.exitCode()), QString::fromUtf8(Rimedi::LiberareMemoria),
+                              QString::fromUtf8(Rimedi::RipararAccess));
         throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: %2").arg(mostrato, ultima));
     }
     if (!dati.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura non ha "
-                                            "restituito dati validi.")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access "
+                                            "non ha restituito una copia leggibile. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::Reinstallare)));
     return dati;
 }
 

@@ -6,6 +6,7 @@
 // read, 64 for a command line it does not understand.
 
 #include "cli/riga_comando.h"
+#include "archive/rimedi.h"
 #include "archive/errore_archivio.h"
 #include "search/indice_ricerca.h"
 #include "uscita.h"
@@ -19,6 +20,13 @@
 namespace {
 
 constexpr int LimitePredefinito = 20;
+
+void errore(QString messaggio)
+{
+    // The tool is given its folder: choosing another one is done on its command line.
+    messaggio.replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella));
+    RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), messaggio);
+}
 
 void scrivi(FILE *f, const QString &testo)
 {
@@ -34,7 +42,7 @@ int main(int argc, char **argv)
                      QStringLiteral("Cerca nell'archivio di Tesmi (specie, sinonimi, descrizioni, fotografie, tavole,\n"
                                     "glossario e lezioni di morfologia) come la finestra di ricerca del programma.\n"
                                     "Esce con 0 se trova qualcosa, 1 se non trova nulla, 2 se la cartella non si legge."),
-                     QStringLiteral("TESTO..."));
+                     QStringLiteral("TESTO…"));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("cartella"),
                                             QStringLiteral("La cartella di Tesmi (di norma quella corrente)."),
                                             QStringLiteral("cartella")));
@@ -45,13 +53,13 @@ int main(int argc, char **argv)
                                             QStringLiteral("Quanti risultati al massimo per tipo (di norma %1).").arg(LimitePredefinito),
                                             QStringLiteral("N")));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Scrive i risultati in JSON.")));
-    riga.aggiungiArgomento(QStringLiteral("testo"), QStringLiteral("Le parole da cercare."), QStringLiteral("TESTO..."));
+    riga.aggiungiArgomento(QStringLiteral("testo"), QStringLiteral("Le parole da cercare."), QStringLiteral("TESTO…"));
     if (const auto fine = riga.esamina(argc, argv, 1, 1 << 20))
         return *fine;
     const QCommandLineParser &p = riga.parser();
 
     const auto usoErrato = [](const QString &cosa) {
-        scrivi(stderr, QStringLiteral("tesmi-cerca: %1\nPer l'aiuto: tesmi-cerca --help").arg(cosa));
+        RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), cosa + QStringLiteral(". Per l'aiuto: «tesmi-cerca --help»"));
         return RigaComando::ErroreUso;
     };
     Ricerca::Opzioni opzioni;
@@ -71,7 +79,8 @@ int main(int argc, char **argv)
     const QString base = QDir(p.isSet(QStringLiteral("cartella")) ? p.value(QStringLiteral("cartella")) : QDir::currentPath())
                              .absolutePath();
     if (!QFileInfo(base).isDir()) {
-        scrivi(stderr, QStringLiteral("La cartella «%1» non esiste o non è una cartella.").arg(base));
+        errore(QStringLiteral("la cartella «%1» non esiste o non è una cartella: indicare con --cartella la cartella di "
+                              "Tesmi, quella che contiene ArchivioTesmi.mdb").arg(QDir::cleanPath(base)));
         return 2;
     }
 
@@ -82,13 +91,13 @@ int main(int argc, char **argv)
         const int trovati = opzioni.tipo ? esito.conteggi[size_t(*opzioni.tipo)] : esito.totale();
         return trovati > 0 ? 0 : 1;
     } catch (const ErroreArchivio &e) {
-        scrivi(stderr, e.messaggio());
+        errore(e.messaggio());
         return 2;
     } catch (const std::bad_alloc &) {
-        scrivi(stderr, QStringLiteral("Memoria insufficiente per cercare nella cartella."));
+        errore(QStringLiteral("la memoria non basta per cercare nella cartella. ") + QString::fromUtf8(Rimedi::LiberareMemoria));
         return 2;
     } catch (const std::exception &) {
-        scrivi(stderr, QStringLiteral("Errore imprevisto: la ricerca si è interrotta."));
+        errore(QStringLiteral("la ricerca si è interrotta per un motivo imprevisto"));
         return 2;
     }
 }
