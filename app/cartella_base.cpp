@@ -39,7 +39,7 @@ Scelta chiedi(const QString &testo, bool conDemo, const QString &ricordata)
     QPushButton *ultima = ricordata.isEmpty()
                               ? nullptr
                               : box.addButton(QStringLiteral("Apri l'ultima cartella usata"), QMessageBox::ActionRole);
-    QPushButton *altra = box.addButton(QStringLiteral("Scegli un'altra cartella..."), QMessageBox::ActionRole);
+    QPushButton *altra = box.addButton(QStringLiteral("Scegli un'altra cartella…"), QMessageBox::ActionRole);
     QPushButton *demo = conDemo ? box.addButton(QStringLiteral("Apri la cartella dimostrativa"), QMessageBox::ActionRole)
                                 : nullptr;
     QPushButton *continua = box.addButton(QStringLiteral("Continua"), QMessageBox::RejectRole);
@@ -94,10 +94,15 @@ QString entra(const QString &cartella)
     const QFileInfo info(cartella);
     if (!info.exists())
         return QStringLiteral("La cartella «%1» non esiste.").arg(mostrato(cartella));
+    // The archive itself named (the desktop entry passes a file it is given): its folder is meant.
+    if (info.isFile() && info.fileName().compare(QLatin1String(NomeArchivio), Qt::CaseInsensitive) == 0)
+        return entra(info.absolutePath());
     if (!info.isDir())
-        return QStringLiteral("«%1» non è una cartella.").arg(mostrato(cartella));
+        return QStringLiteral("«%1» è un file, non una cartella: la cartella di Tesmi è quella che contiene %2.")
+            .arg(mostrato(cartella), QLatin1String(NomeArchivio));
     if (!QDir::setCurrent(cartella))
-        return QStringLiteral("Nella cartella «%1» non si può entrare (permessi insufficienti).").arg(mostrato(cartella));
+        return QStringLiteral("Nella cartella «%1» non si può entrare: non si hanno i permessi per aprirla.")
+            .arg(mostrato(cartella));
     return QString();
 }
 
@@ -122,8 +127,9 @@ QString testoDomanda(const QString &problema, const QString &ricordata, bool con
     const QString demo = conDemo ? QStringLiteral(", aprire la cartella dimostrativa che accompagna il programma,")
                                  : QString();
     return problema
-           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella%2 oppure continuare: le sezioni diranno che "
-                            "l'archivio manca.")
+           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella («Scegli un'altra cartella…»)%2 oppure "
+                            "continuare: le sezioni diranno che l'archivio manca, e per cambiare cartella basterà "
+                            "riavviare il programma.")
                  .arg(ultima, demo);
 }
 

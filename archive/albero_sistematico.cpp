@@ -67,7 +67,7 @@ AlberoSistematico costruisciAlbero(const Recordset &generi)
                     ultimoCodice[l] = valore;
                 } else if (!interoCorto(valore, ultimoCodiceGenere)) {
                     throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) ha il codice "
-                                                        "«CodAlbGenere» «%3», fuori dall'intervallo -32768 .. 32767.")
+                                                        "«CodAlbGenere» «%3», fuori dall'intervallo da -32.768 a 32.767.")
                                              .arg(r)
                                              .arg(genereDellaRiga(), codice.toString()));
                 }

@@ -7,6 +7,7 @@
 #include "lettore_access.h"
 #include "lettura.h"
 #include "motore.h"
+#include "rimedi.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -264,14 +265,16 @@ std::shared_ptr<Archivio> Archivio::costruisci(const FileArchivio::Controllato &
     // No locking inside SQLite: every value read would take the connection's mutex twice, a sixth of
     // the time of a large query. The archive uses its connection under its own lock instead.
     if (a->m_db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) != SQLITE_OK)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare in memoria.").arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare in memoria. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::LiberareMemoria)));
     sqlite3 *db = a->m_db;
     // A read given up stops SQLite's work too: declaring the tables, building the indexes.
     if (avanzamento)
         sqlite3_progress_handler(db, 1000, interrompi, avanzamento);
     if (!registraCollazioneItaliana(db))
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca l'ordinamento italiano (ICU).")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può caricare: manca la libreria che mette in ordine "
+                                            "le parole italiane. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::Reinstallare)));
     // Nothing the archive holds may attach another database (and so write a file), nor run the
     // functions of its views and triggers with effects outside the query.
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
@@ -283,7 +286,7 @@ std::shared_ptr<Archivio> Archivio::costruisci(const FileArchivio::Controllato &
     const qint64 usati = immagine.usati(), capienza = immagine.capienza();
     const int rc = sqlite3_deserialize(db, "main", immagine.cedi(), usati, capienza, SQLITE_DESERIALIZE_FREEONCLOSE);
     if (rc != SQLITE_OK)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+        throw ErroreArchivio(Motore::nonLeggibile(mostrato, sqlite3_extended_errcode(db)));
     // Pages read in place rather than copied into SQLite's page cache: only a buffer that never
     // moves allows it, which is why the image does not grow past the room it was given.
     Motore::esegui(db, QStringLiteral("PRAGMA main.mmap_size = %1").arg(capienza), mostrato);
@@ -306,9 +309,9 @@ Recordset Archivio::esegui(const Interrogazione &ricerca) const
     const std::optional<QString> &valore = ricerca.valore;
     const QString &tabella = ricerca.tabella;
     if (m_viste.contains(tabella.toLower()))
-        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1», «%2» non è una tabella ma una vista, che il programma "
-                                            "non legge.")
-                                 .arg(m_file, tabella));
+        throw ErroreArchivio(QStringLiteral("Nell'archivio «%1», «%2» non è una tabella ma una vista (una tabella "
+                                            "calcolata da altre), che il programma non legge. %3")
+                                 .arg(m_file, tabella, QString::fromUtf8(Rimedi::SostituireArchivio)));
     // One query at a time on the connection, which SQLite does not lock, and on the archive's state.
     QMutexLocker connessione(&m_mutex);
     const QString chiave = valore ? sql + QChar(0x1f) + *valore : sql;
@@ -325,12 +328,14 @@ Recordset Archivio::esegui(const Interrogazione &ricerca) const
         static const QRegularExpression senzaTabella(QStringLiteral("^no such table: (?:\\w+\\.)?(.+)$"));
         static const QRegularExpression senzaColonna(QStringLiteral("^no such column: (.+)$"));
         if (auto m = senzaTabella.match(motivo); m.hasMatch())
-            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» manca la tabella «%2».").arg(m_file, m.captured(1)));
+            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» manca la tabella «%2». %3")
+                                      .arg(m_file, m.captured(1), QString::fromUtf8(Rimedi::SostituireArchivio)));
         if (auto m = senzaColonna.match(motivo); m.hasMatch())
-            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» la tabella «%2» non ha la colonna «%3».")
-                                      .arg(m_file, tabella, m.captured(1)));
-        return ErroreArchivio(QStringLiteral("La ricerca nella tabella «%1» dell'archivio «%2» non è riuscita: %3.")
-                                  .arg(tabella, m_file, Motore::motivoDi(m_db)));
+            return ErroreArchivio(QStringLiteral("Nell'archivio «%1» la tabella «%2» non ha la colonna «%3». %4")
+                                      .arg(m_file, tabella, m.captured(1), QString::fromUtf8(Rimedi::SostituireArchivio)));
+        return ErroreArchivio(QStringLiteral("La lettura della tabella «%1» dell'archivio «%2» non è riuscita: %3. %4")
+                                  .arg(tabella, m_file, Motore::motivoDi(m_db),
+                                       Motore::rimedio(sqlite3_extended_errcode(m_db))));
     };
     if (!st.preparata())
         throw fallito();

@@ -60,7 +60,7 @@ public:
         return esegui(Interrogazione::di(sql, valore));
     }
 
-    QString formato() const { return m_formato; }     // e.g. "Access (Jet 4)", "SQLite"
+    QString formato() const { return m_formato; }     // e.g. "Access 2000-2003", "SQLite"
     QString file() const { return m_file; }
 
     // The reader of Access files, with its limits. By default the helper executable next to the

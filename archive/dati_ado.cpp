@@ -47,7 +47,7 @@ void DatiAdo::Refresh()
         if (m_percorso.isEmpty())
             throw ErroreArchivio(QStringLiteral("Il collegamento all'archivio non indica il file da leggere."));
         if (m_ricerca.testo.isEmpty())
-            throw ErroreArchivio(QStringLiteral("Nessuna ricerca da eseguire sull'archivio."));
+            throw ErroreArchivio(QStringLiteral("Nessuna lettura da eseguire sull'archivio."));
         // The rows of another query go before the new ones are read: the largest grids hold tens
         // of thousands of rows, and holding both at once would be the program's peak of memory.
         // The same query asked again keeps them, for the archive to hand them back.

@@ -88,13 +88,13 @@ QStringList tabelleDi(sqlite3 *db, const QString &mostrato)
 {
     Istruzione st(db, "SELECT name FROM main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     if (!st.preparata())
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+        throw ErroreArchivio(Motore::nonLeggibile(mostrato, sqlite3_extended_errcode(db)));
     QStringList r;
     int passo;
     while ((passo = sqlite3_step(st)) == SQLITE_ROW)
         r << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     if (passo != SQLITE_DONE)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+        throw ErroreArchivio(Motore::nonLeggibile(mostrato, sqlite3_extended_errcode(db)));
     return r;
 }
 
@@ -116,7 +116,7 @@ void dichiaraDiNuovo(sqlite3 *db, const QList<QPair<QString, QString>> &dichiara
         sqlite3_bind_text(st, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
         const int rc = st.preparata() ? sqlite3_step(st) : SQLITE_ERROR;
         if (rc != SQLITE_DONE)
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivo(rc)));
+            throw ErroreArchivio(Motore::nonLeggibile(mostrato, rc));
     }
     Motore::esegui(db, QStringLiteral("PRAGMA main.schema_version = %1").arg(versione + 1), mostrato);
     Motore::esegui(db, QStringLiteral("PRAGMA writable_schema = OFF"), mostrato);
@@ -158,8 +158,8 @@ QHash<QString, QString> confrontaInItaliano(sqlite3 *db, const QString &mostrato
                            QStringLiteral("INSERT INTO temp.%1 SELECT %2 FROM main.%1").arg(virgolette(t), nomi.join(QLatin1Char(','))),
                            mostrato);
         } catch (const ErroreArchivio &) {
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
-                                     .arg(mostrato, t, Motore::motivoDi(db)));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3). %4")
+                                     .arg(mostrato, t, Motore::motivoDi(db), Motore::rimedio(sqlite3_extended_errcode(db))));
         }
     }
     if (!dichiarazioni.isEmpty())
@@ -181,7 +181,7 @@ QSet<QString> vistePerTabelle(sqlite3 *db, const QString &mostrato)
     QSet<QString> viste;
     Istruzione st(db, "SELECT name FROM main.sqlite_master WHERE type = 'view'");
     if (!st.preparata())
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+        throw ErroreArchivio(Motore::nonLeggibile(mostrato, sqlite3_extended_errcode(db)));
     int passo;
     while ((passo = sqlite3_step(st)) == SQLITE_ROW) {
         const QString nome = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).toLower();
@@ -189,7 +189,7 @@ QSet<QString> vistePerTabelle(sqlite3 *db, const QString &mostrato)
             viste.insert(nome);
     }
     if (passo != SQLITE_DONE)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, Motore::motivoDi(db)));
+        throw ErroreArchivio(Motore::nonLeggibile(mostrato, sqlite3_extended_errcode(db)));
     return viste;
 }
 

@@ -4,10 +4,12 @@
 #include "errore_archivio.h"
 #include "lettore_access.h"
 #include "percorsi.h"
+#include "rimedi.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sqlite3.h>
 #include <sys/mman.h>
@@ -39,22 +41,23 @@ QString motivoSistema(int e)
         return QStringLiteral("il percorso contiene collegamenti in un ciclo senza fine");
     case EMFILE:
     case ENFILE:
-        return QStringLiteral("troppi file aperti");
+        return QStringLiteral("il sistema ha troppi file aperti");
     case ENOMEM:
         return QStringLiteral("memoria insufficiente");
     default:
-        return QStringLiteral("errore di lettura del disco (codice %1)").arg(e);
+        // The number only helps whoever looks into it: after the Italian reason.
+        return QStringLiteral("il disco non ha restituito i dati (codice di sistema %1)").arg(e);
     }
 }
 
 QString tipoDiFile(mode_t modo)
 {
     if (S_ISFIFO(modo))
-        return QStringLiteral("una coda FIFO");
+        return QStringLiteral("un canale tra programmi");
     if (S_ISCHR(modo) || S_ISBLK(modo))
         return QStringLiteral("un dispositivo");
     if (S_ISSOCK(modo))
-        return QStringLiteral("un socket");
+        return QStringLiteral("un punto di collegamento tra programmi");
     return QStringLiteral("un file speciale");
 }
 
@@ -106,33 +109,37 @@ Controllato controlla(const QString &percorso)
     const std::optional<QString> trovato = Percorsi::risolviPercorso(percorso);
     if (!trovato) {
         if (QFileInfo(mostrato).isDir())
-            throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+            throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella. %2")
+                                     .arg(mostrato, QString::fromUtf8(Rimedi::AltraCartella)));
         if (QFileInfo(mostrato).isSymLink())
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento a un file che non esiste o che "
-                                                "rimanda a sé stesso.")
-                                     .arg(mostrato));
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non esiste.").arg(mostrato));
+                                                "rimanda a sé stesso. %2")
+                                     .arg(mostrato, QString::fromUtf8(Rimedi::AltraCartella)));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non esiste. %2").arg(mostrato, QString::fromUtf8(Rimedi::AltraCartella)));
     }
     const QFileInfo info(*trovato);
     if (info.isDir())
-        throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella.").arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("Al posto dell'archivio «%1» c'è una cartella. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::AltraCartella)));
     // The kind of file is told before opening it: opening a FIFO for reading waits for a writer.
     struct stat st {};
     if (::stat(QFile::encodeName(*trovato).constData(), &st) != 0) {
         const int e = errno;
         if (e == ELOOP)
             throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento che rimanda a sé stesso in un ciclo "
-                                                "senza fine.")
-                                     .arg(mostrato));
+                                                "senza fine. %2")
+                                     .arg(mostrato, QString::fromUtf8(Rimedi::AltraCartella)));
         if (info.isSymLink())
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento a un file che non esiste (%2).")
-                                     .arg(mostrato, percorsoLeggibile(info.symLinkTarget())));
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(e)));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un collegamento a un file che non esiste («%2»). %3")
+                                     .arg(mostrato, percorsoLeggibile(info.symLinkTarget()),
+                                          QString::fromUtf8(Rimedi::AltraCartella)));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2. %3")
+                                 .arg(mostrato, motivoSistema(e), QString::fromUtf8(Rimedi::AltraCartella)));
     }
     if (!S_ISREG(st.st_mode))
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» non è un file ordinario (è %2): non si può leggere come "
-                                            "archivio.")
-                                 .arg(mostrato, tipoDiFile(st.st_mode)));
+                                            "archivio. %3")
+                                 .arg(mostrato, tipoDiFile(st.st_mode), QString::fromUtf8(Rimedi::AltraCartella)));
     Controllato c;
     c.file = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
     c.mostrato = mostrato;
@@ -166,7 +173,8 @@ void Immagine::riserva(qint64 n, const QString &mostrato)
     m_capienza = n + n / 2 + (qint64(8) << 20);
     m_dati = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(m_capienza)));
     if (!m_dati)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente.").arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::LiberareMemoria)));
     pagineGrandi(m_dati, m_capienza);
 }
 
@@ -174,18 +182,21 @@ Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
 {
     const QString &mostrato = c.mostrato;
     if (c.dimensione == 0)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è vuoto (0 byte).").arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è vuoto (0 byte). %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::SostituireArchivio)));
     if (c.dimensione > DimensioneMassima)
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» è troppo grande (%2 MB): un archivio non può superare i "
-                                            "%3 MB.")
-                                 .arg(mostrato)
-                                 .arg(c.dimensione >> 20)
-                                 .arg(DimensioneMassima >> 20));
+                                            "%3 MB. %4")
+                                 .arg(mostrato, QLocale(QLocale::Italian).toString(c.dimensione >> 20),
+                                      QLocale(QLocale::Italian).toString(DimensioneMassima >> 20),
+                                      QString::fromUtf8(Rimedi::SostituireArchivio)));
     if (::access(QFile::encodeName(c.file).constData(), R_OK) != 0)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(errno)));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2. %3")
+                                 .arg(mostrato, motivoSistema(errno), QString::fromUtf8(Rimedi::AltraCartella)));
     QFile f(c.file);
     if (!f.open(QIODevice::ReadOnly))
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2.").arg(mostrato, motivoSistema(EIO)));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può aprire: %2. %3")
+                                 .arg(mostrato, motivoSistema(EIO), QString::fromUtf8(Rimedi::AltraCartella)));
     const Formato formato = formatoDa(f.peek(64));
 
     // The file is read straight into the image, the Access reader's result copied once.
@@ -207,7 +218,9 @@ Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
         }
         f.close();
         if (letti != dimensione)
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere per intero.").arg(mostrato));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere per intero: il file è cambiato durante la "
+                                                "lettura o il disco non ha restituito tutti i dati. %2")
+                                     .arg(mostrato, QString::fromUtf8(Rimedi::SostituireArchivio)));
         immagine.formato = QStringLiteral("SQLite");
         // A file last written in WAL mode says so in its header, and SQLite would then look for a
         // write-ahead log beside a database that only exists in memory: read it as an ordinary
@@ -223,15 +236,16 @@ Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
         const QByteArray convertito = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
         immagine.riserva(convertito.size(), mostrato);
         std::memcpy(immagine.dati(), convertito.constData(), size_t(convertito.size()));
-        immagine.formato = formato == Formato::Jet3 ? QStringLiteral("Access (Jet 3)")
-            : formato == Formato::Jet4              ? QStringLiteral("Access (Jet 4)")
-                                                    : QStringLiteral("Access (ACE)");
+        // Named by the versions of Access that write each format, as the user knows them.
+        immagine.formato = formato == Formato::Jet3 ? QStringLiteral("Access 97")
+            : formato == Formato::Jet4              ? QStringLiteral("Access 2000-2003")
+                                                    : QStringLiteral("Access 2007 o successivo");
         break;
     }
     case Formato::Sconosciuto:
-        throw ErroreArchivio(QStringLiteral("Il file «%1» non è un archivio leggibile: non è un database Access né un "
-                                            "database SQLite.")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("Il file «%1» non è un archivio leggibile: non è stato scritto da Access né "
+                                            "da Tesmi. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::SostituireArchivio)));
     }
     return immagine;
 }

@@ -44,7 +44,7 @@ public:
     qint64 capienza() const { return m_capienza; }
     // The buffer handed over to SQLite, which frees it from then on.
     unsigned char *cedi();
-    // "SQLite", "Access (Jet 3)", "Access (Jet 4)", "Access (ACE)"
+    // "SQLite", "Access 97", "Access 2000-2003", "Access 2007 o successivo"
     QString formato;
 
     void riserva(qint64 n, const QString &mostrato);

@@ -78,7 +78,7 @@ void Indici::prepara(sqlite3 *db, const QHash<QString, QString> &schemi, const Q
         if (rc == SQLITE_FULL)
             continue;
         if (rc != SQLITE_OK)
-            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3).")
-                                     .arg(mostrato, QString::fromLatin1(i.tabella), Motore::motivo(rc)));
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» è danneggiato: la tabella «%2» non si può leggere (%3). %4")
+                                     .arg(mostrato, QString::fromLatin1(i.tabella), Motore::motivo(rc), Motore::rimedio(rc)));
     }
 }

@@ -4,6 +4,8 @@
 #include "connessione.h"
 #include "motore.h"
 #include "errore_archivio.h"
+#include "limiti_lettore.h"
+#include "rimedi.h"
 #include "tabelle.h"
 
 #include <QCoreApplication>
@@ -35,15 +37,15 @@ int lettoriImpostati = 0;
 
 // An 18 MB archive reads in a quarter of a second: fifteen seconds and half a second per megabyte
 // leave a wide margin, yet a damaged file that sends the reader into a loop does not hold the
-// caller long; past a minute no real archive needs more (the largest known reads in one second).
+// caller long; the ceiling is the reader's own (limiti_lettore.h).
 constexpr int TempoBase = 15000;
 constexpr int TempoPerMB = 500;
-constexpr int TempoMassimo = 60000;
+constexpr int TempoMassimo = LimitiLettore::TempoMassimo;
 // A gigabyte and sixteen times the file for the reader's copy and libmdb, never more than the
-// machine's memory nor than 4 GB, which covers an Access file of the format's largest size.
+// machine's memory nor than the reader's ceiling.
 constexpr qint64 MemoriaBase = qint64(1) << 30;
 constexpr qint64 MemoriaPerByte = 16;
-constexpr qint64 MemoriaMassima = qint64(4) << 30;
+constexpr qint64 MemoriaMassima = LimitiLettore::MemoriaMassima;
 // How often a read that may be given up looks whether it was: short enough that Annulla ends the
 // reader at once to the eye.
 constexpr int PassoAttesa = 40;
@@ -182,9 +184,12 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
     });
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(10000))
-        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura "
-                                            "«%2» non parte (%3).")
-                                 .arg(mostrato, programma, p.errorString()));
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access "
+                                            "«%2» non si avvia (%3). %4")
+                                 .arg(mostrato, programma,
+                                      p.error() == QProcess::FailedToStart ? QStringLiteral("il file non si può eseguire")
+                                                                           : QStringLiteral("il sistema non lo ha avviato"),
+                                      QString::fromUtf8(Rimedi::Reinstallare)));
     p.closeWriteChannel();
     // Standard error is taken as it comes and only its tail kept; the image on standard output is
     // gathered meanwhile by QProcess itself.
@@ -205,9 +210,8 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
             p.kill();
             p.waitForFinished(5000);
             throw TempoScaduto(QStringLiteral("La lettura dell'archivio Access «%1» ha superato il tempo massimo di %2 "
-                                                "secondi ed è stata interrotta: il file è forse danneggiato.")
-                                     .arg(mostrato)
-                                     .arg(tempo / 1000));
+                                              "secondi ed è stata interrotta: il file è forse danneggiato. %3")
+                                   .arg(mostrato, QString::number(tempo / 1000), QString::fromUtf8(Rimedi::RipararAccess)));
         }
         if ((avanzamento && avanzamento->annullata()) || (ferma && ferma->load())) {
             p.kill();
@@ -221,22 +225,29 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
     const QByteArray dati = p.readAllStandardOutput();
     const QString messaggio = senzaAvanzamento(coda);
     if (p.exitStatus() != QProcess::NormalExit) {
-        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il programma di "
-                                            "lettura è terminato in modo anomalo (file danneggiato o memoria "
-                                            "esaurita).")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il lettore degli "
+                                            "archivi Access è terminato in modo anomalo (file danneggiato o memoria "
+                                            "esaurita). %2 %3")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::LiberareMemoria),
+                                      QString::fromUtf8(Rimedi::RipararAccess)));
     }
     if (p.exitCode() != 0) {
-        // The helper's last line is its own Italian message.
+        // The helper's last line is its own Italian message, the remedy included, after its name.
+        // Any other text (the system's loader, a library) is English: never shown.
         QString ultima = messaggio.section(QLatin1Char('\n'), -1).trimmed();
-        if (ultima.isEmpty())
-            ultima = QStringLiteral("errore %1 del programma di lettura").arg(p.exitCode());
+        const QString nome = QStringLiteral("tesmi-mdb2sqlite: ");
+        if (ultima.startsWith(nome) && ultima.size() > nome.size())
+            ultima = ultima.mid(nome.size());
+        else
+            ultima = QStringLiteral("il lettore degli archivi Access si è fermato senza dirne il motivo (codice %1). %2 %3")
+                         .arg(QString::number(p.exitCode()), QString::fromUtf8(Rimedi::LiberareMemoria),
+                              QString::fromUtf8(Rimedi::RipararAccess));
         throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: %2").arg(mostrato, ultima));
     }
     if (!dati.startsWith(QByteArray("SQLite format 3\0", 16)))
-        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura non ha "
-                                            "restituito dati validi.")
-                                 .arg(mostrato));
+        throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access "
+                                            "non ha restituito una copia leggibile. %2")
+                                 .arg(mostrato, QString::fromUtf8(Rimedi::Reinstallare)));
     return dati;
 }
 
@@ -247,7 +258,7 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
 QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
 {
     const auto errore = [&](sqlite3 *db) {
-        return ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il programma di lettura non ha "
+        return ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access non ha "
                                              "restituito dati validi (%2).")
                                   .arg(mostrato, Motore::motivoDi(db)));
     };
@@ -324,9 +335,9 @@ QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dim
 {
     const QString programma = eseguibile();
     if (!QFileInfo(programma).isExecutable())
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il programma che lo legge "
-                                            "(«tesmi-mdb2sqlite», atteso in «%2»).")
-                                 .arg(mostrato, QFileInfo(programma).path()));
+        throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il lettore degli archivi Access "
+                                            "(«tesmi-mdb2sqlite», atteso nella cartella «%2»). %3")
+                                 .arg(mostrato, QFileInfo(programma).path(), QString::fromUtf8(Rimedi::Reinstallare)));
     if (quanti <= 1)
         return leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "connessione.h"
 #include "errore_archivio.h"
+#include "rimedi.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,13 +15,13 @@ QString motivo(int codice)
     case SQLITE_CORRUPT:
         return QStringLiteral("il file è danneggiato");
     case SQLITE_NOTADB:
-        return QStringLiteral("il file non è un database SQLite");
+        return QStringLiteral("il file non ha la forma di un archivio");
     case SQLITE_NOMEM:
         return QStringLiteral("memoria insufficiente");
     case SQLITE_TOOBIG:
-        return QStringLiteral("contiene un valore troppo grande");
+        return QStringLiteral("contiene un valore troppo grande per essere letto");
     case SQLITE_FULL:
-        return QStringLiteral("non c'è spazio per copiarlo in memoria");
+        return QStringLiteral("la memoria riservata alla sua copia non basta");
     case SQLITE_RANGE:
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
@@ -30,8 +31,33 @@ QString motivo(int codice)
     case SQLITE_ERROR:
         return QStringLiteral("la struttura delle sue tabelle non è leggibile");
     default:
-        return QStringLiteral("errore %1 del motore SQLite").arg(codice);
+        // The number only helps whoever looks into it: after the Italian reason.
+        return QStringLiteral("motivo imprevisto (codice interno %1)").arg(codice);
     }
+}
+
+QString rimedio(int codice)
+{
+    switch (codice & 0xff) {
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_TOOBIG:
+        return QString::fromUtf8(Rimedi::LiberareMemoria);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_ERROR:
+    case SQLITE_RANGE:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+        return QString::fromUtf8(Rimedi::SostituireArchivio);
+    default:
+        return QString::fromUtf8(Rimedi::ControllareArchivio);
+    }
+}
+
+QString nonLeggibile(const QString &mostrato, int codice)
+{
+    return QStringLiteral("L'archivio «%1» non si può leggere: %2. %3").arg(mostrato, motivo(codice), rimedio(codice));
 }
 
 QString motivoDi(sqlite3 *db)
@@ -43,7 +69,7 @@ void esegui(sqlite3 *db, const QString &sql, const QString &mostrato)
 {
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: %2.").arg(mostrato, motivo(rc)));
+        throw ErroreArchivio(nonLeggibile(mostrato, rc));
 }
 
 namespace {

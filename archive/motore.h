@@ -14,8 +14,12 @@ namespace Motore {
 QString motivo(int codice);
 // The reason of the connection's last error.
 QString motivoDi(sqlite3 *db);
+// What the user can do about the code's failure, a whole sentence.
+QString rimedio(int codice);
+// "L'archivio «mostrato» non si può leggere: reason. Remedy"
+QString nonLeggibile(const QString &mostrato, int codice);
 
-// Runs statements without rows; throws ErroreArchivio "L'archivio «mostrato» non si può leggere: ...".
+// Runs statements without rows; throws ErroreArchivio with nonLeggibile's message.
 void esegui(sqlite3 *db, const QString &sql, const QString &mostrato);
 
 // A name between double quotes, its own quotes doubled: any text an archive holds is only a name.

@@ -127,14 +127,14 @@ QString Recordset::testoCella(int riga, int colonna) const
 void Recordset::MoveFirst()
 {
     if (m_numeroRighe == 0)
-        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: il risultato della ricerca è vuoto."));
+        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota."));
     m_pos = 0;
 }
 
 void Recordset::MoveLast()
 {
     if (m_numeroRighe == 0)
-        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: il risultato della ricerca è vuoto."));
+        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota."));
     m_pos = RecordCount() - 1;
 }
 
@@ -167,7 +167,7 @@ QVariant Recordset::campo(const QString &nome) const
 {
     const int c = indiceColonna(nome);
     if (c < 0)
-        throw ErroreArchivio(QStringLiteral("La colonna «%1» non è presente nel risultato della ricerca.").arg(nome));
+        throw ErroreArchivio(QStringLiteral("La colonna «%1» non è tra quelle lette dall'archivio.").arg(nome));
     if (fineRighe())
         throw ErroreArchivio(QStringLiteral("Nessuna riga corrente da cui leggere la colonna «%1».").arg(nome));
     return valore(m_pos, c);

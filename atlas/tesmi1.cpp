@@ -17,6 +17,7 @@
 #include "common/tesmi_mod.h"
 #include "controls/twips.h"
 #include "controls/immagine_zoom.h"
+#include "archive/archivio.h"
 #include "archive/dati_ado.h"
 #include "pictures/ripieghi.h"
 #include "archive/errore_archivio.h"
@@ -99,12 +100,12 @@ protected:
 // What the information icon of the species lists opens: how to order and search the lists.
 const char *const TestoInfoListaSpecie =
     "Come usare la lista\n\n"
-    "Ordinamento: \"Ordina per Genere\" elenca le specie per genere e specie; "
-    "\"Ordina per Specie\" le elenca per nome della specie.\n\n"
-    "Ricerca: scrivete l'inizio di un nome nella casella \"Trova\" e premete Invio: la lista "
+    "Ordinamento: «Ordina per Genere» elenca le specie per genere e specie; "
+    "«Ordina per Specie» le elenca per nome della specie.\n\n"
+    "Ricerca nella lista: scrivere l'inizio di un nome nella casella «Trova» e premere Invio: la lista "
     "scorre fino al primo nome che comincia così, senza badare a maiuscole e minuscole.\n\n"
     "Scelta: un clic su un nome apre la scheda della specie con le sue fotografie.\n\n"
-    "L'albero della pagina \"Suddivisione\" restringe la lista a una divisione, una classe, "
+    "L'albero della pagina «Suddivisione» restringe la lista a una divisione, una classe, "
     "una famiglia o un genere.";
 
 // The last column of a grid. A table of a single column cannot be read by the grid procedures:
@@ -114,7 +115,8 @@ int contaColonne(Griglia &griglia, const QString &tabella)
     try {
         return ProcedureMFG::ContaColonne(griglia);
     } catch (const std::exception &) {
-        throw ErroreArchivio(QStringLiteral("La tabella %1 dell'archivio non ha le colonne attese.").arg(tabella));
+        throw ErroreArchivio(QStringLiteral("La tabella «%1» dell'archivio non ha le colonne attese. «tesmi-verifica» "
+                                            "controlla l'archivio senza modificarlo.").arg(tabella));
     }
 }
 
@@ -533,7 +535,7 @@ void Tesmi1::Form_Load()
         adoSAGeneri->recordset().MoveFirst();
     } else {
         num_SAGeneri = 0;
-        tabelleVuote << QStringLiteral("Tesmi_Generi (i generi dell'albero)");
+        tabelleVuote << QStringLiteral("«Tesmi_Generi» (i generi dell'albero)");
     }
 
     // 5. The tree.
@@ -547,7 +549,7 @@ void Tesmi1::Form_Load()
         TesmiMod::num_Specie = adoSASpecie->recordset().RecordCount();
     } else {
         TesmiMod::num_Specie = 0;
-        tabelleVuote << QStringLiteral("Tesmi_Specie (le specie delle liste)");
+        tabelleVuote << QStringLiteral("«Tesmi_Specie» (le specie delle liste)");
     }
     NomiTot->setCaption(QString::number(TesmiMod::num_Specie));
 
@@ -597,8 +599,8 @@ void Tesmi1::Form_Load()
     SSTab1->setTab(0);
 
     if (!tabelleVuote.isEmpty()) {
-        MsgBox(QStringLiteral("L'archivio %1 non contiene righe nella tabella %2: l'atlante si apre vuoto.")
-                   .arg(PercorsoDB, tabelleVuote.join(QStringLiteral(" né nella tabella "))),
+        MsgBox(QStringLiteral("L'archivio «%1» non contiene righe nella tabella %2: l'atlante si apre vuoto.")
+                   .arg(Archivio::percorsoLeggibile(PercorsoDB), tabelleVuote.join(QStringLiteral(" né nella tabella "))),
                QString::fromUtf8(Messaggi::TitoloErrore));
     }
 }

@@ -53,8 +53,9 @@ void Tesmi1::RiempiPaginaFoto()
     const int righe = mshListaFoto->Rows();
     const int fotografie = righe - 1;
     if (fotografie > 0 && mshListaFoto->Cols() <= ColonnaNomeFoto)
-        throw ErroreArchivio(QStringLiteral("La tabella Tesmi_Foto non ha la colonna NomeFoto al sesto posto: "
-                                            "le miniature non si possono mostrare."));
+        throw ErroreArchivio(QStringLiteral("La tabella «Tesmi_Foto» non ha la colonna «NomeFoto» al sesto posto: "
+                                            "le miniature non si possono mostrare. «tesmi-verifica» controlla "
+                                            "l'archivio senza modificarlo."));
 
     // The rows of the page, read on this thread; the pictures are then decoded on every core,
     // this thread setting the numbers meanwhile, and handed to their boxes here, all before the

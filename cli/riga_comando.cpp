@@ -81,10 +81,44 @@ std::optional<int> RigaComando::esamina(int argc, char **argv, int minimo, int m
     return esaminaConApplicazione(lista, minimo, massimo);
 }
 
+void RigaComando::scriviErrore(const QString &programma, const QString &messaggio)
+{
+    QString t = messaggio.trimmed();
+    // "L'archivio …" becomes "l'archivio …"; a name at the start ("ArchivioTesmi.mdb") stays.
+    if (t.size() > 1 && t.at(0).isUpper() && (t.at(1).isLower() || t.at(1) == QLatin1Char('\'')))
+        t[0] = t.at(0).toLower();
+    if (!t.endsWith(QLatin1Char('.')))
+        t += QLatin1Char('.');
+    scrivi(stderr, QStringLiteral("%1: %2\n").arg(programma, t));
+}
+
 int RigaComando::erroreUso(const QString &cosa) const
 {
-    scrivi(stderr, QStringLiteral("%1: %2\nPer l'aiuto: %1 --help\n").arg(m_programma, cosa));
+    // One line in the tools' form: "program: message." and where the help is.
+    QString t = cosa.trimmed();
+    while (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    scrivi(stderr, QStringLiteral("%1: %2. Per l'aiuto: «%1 --help».\n").arg(m_programma, t));
     return ErroreUso;
+}
+
+QString RigaComando::opzioniSconosciute(const QStringList &argv) const
+{
+    // Qt names an unknown option without its dashes: the user reads it as written.
+    QStringList scritte;
+    for (const QString &nome : m_parser.unknownOptionNames()) {
+        QString scritta = (nome.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nome;
+        for (const QString &a : argv.mid(1)) {
+            if (a == QLatin1String("--"))
+                break;
+            const QString testa = a.section(QLatin1Char('='), 0, 0);
+            if (testa.startsWith(QLatin1Char('-')) && testa.mid(testa.startsWith(QLatin1String("--")) ? 2 : 1) == nome)
+                scritta = testa;
+        }
+        scritte << QStringLiteral("«%1»").arg(scritta);
+    }
+    return (scritte.size() == 1 ? QStringLiteral("opzione sconosciuta ") : QStringLiteral("opzioni sconosciute: "))
+        + scritte.join(QStringLiteral(", "));
 }
 
 std::optional<int> RigaComando::esaminaConApplicazione(const QStringList &argv, int minimo, int massimo)
@@ -99,7 +133,7 @@ std::optional<int> RigaComando::esaminaConApplicazione(const QStringList &argv, 
 
     auto errore = [this](const QString &cosa) { return erroreUso(cosa); };
     if (!m_parser.parse(argv))
-        return errore(m_parser.errorText());
+        return errore(m_parser.unknownOptionNames().isEmpty() ? m_parser.errorText() : opzioniSconosciute(argv));
     if (m_parser.isSet(m_aiuto)) {
         scrivi(stdout, testoAiuto());
         return 0;

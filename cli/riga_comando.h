@@ -30,6 +30,9 @@ public:
     const QCommandLineParser &parser() const { return m_parser; }
     // A usage error found after reading (options that exclude each other, one missing): says it
     // on standard error as esamina() does, and gives ErroreUso.
+    // Writes "programma: messaggio." on standard error, the message from its first word on: the
+    // one form of every tool's error line.
+    static void scriviErrore(const QString &programma, const QString &messaggio);
     int erroreUso(const QString &cosa) const;
     QStringList argomenti() const { return m_parser.positionalArguments(); }
 
@@ -38,6 +41,7 @@ public:
 
 private:
     std::optional<int> esaminaConApplicazione(const QStringList &argv, int minimo, int massimo);
+    QString opzioniSconosciute(const QStringList &argv) const;
 
     QCommandLineParser m_parser;
     QCommandLineOption m_aiuto;

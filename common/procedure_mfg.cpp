@@ -6,6 +6,21 @@
 
 namespace ProcedureMFG {
 
+namespace {
+
+// The user knows the archive's tables, not the window's grids: each grid is named by the table it shows.
+QString tabellaDi(const Griglia &griglia)
+{
+    const QString nome = griglia.objectName();
+    if (nome.startsWith(QLatin1String("mshListaFoto")))
+        return QStringLiteral("Tesmi_Foto");
+    if (nome == QLatin1String("mshSASpecie"))
+        return QStringLiteral("Tesmi_Specie");
+    return nome;
+}
+
+} // namespace
+
 int TrovaColonna(const QString &intestazione, Griglia &griglia, int ultimaColonna)
 {
     griglia.setRow(0);
@@ -21,8 +36,9 @@ int TrovaColonna(const QString &intestazione, Griglia &griglia, int ultimaColonn
     if (trovata)
         return i;
     // The program cannot go on without the column; the user learns which one before it closes.
-    MsgBox(QStringLiteral("Nella griglia «%1» manca la colonna «%2»: il programma verrà chiuso.")
-               .arg(griglia.objectName(), intestazione),
+    MsgBox(QStringLiteral("Nella tabella «%1» dell'archivio manca la colonna «%2»: il programma verrà chiuso. "
+                          "«tesmi-verifica» controlla l'archivio senza modificarlo.")
+               .arg(tabellaDi(griglia), intestazione),
            QString::fromUtf8(Messaggi::TitoloErrore));
     FineProgramma();
     return -1;

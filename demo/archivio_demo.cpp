@@ -84,7 +84,14 @@ private:
 
 QString erroreDb(sqlite3 *db, const QString &percorso)
 {
-    return QStringLiteral("Errore scrivendo l'archivio «%1»: %2").arg(percorso, QString::fromUtf8(sqlite3_errmsg(db)));
+    // SQLite's reason is English: the user reads the Italian one of its code.
+    const int codice = sqlite3_errcode(db) & 0xff;
+    const QString motivo = codice == SQLITE_FULL  ? QStringLiteral("il disco è pieno")
+        : codice == SQLITE_NOMEM                  ? QStringLiteral("la memoria non basta")
+        : codice == SQLITE_CANTOPEN || codice == SQLITE_READONLY || codice == SQLITE_PERM
+            ? QStringLiteral("non si hanno i permessi per scriverlo")
+            : QStringLiteral("la scrittura non è riuscita (codice interno %1)").arg(codice);
+    return QStringLiteral("L'archivio «%1» non si è potuto scrivere: %2.").arg(percorso, motivo);
 }
 
 } // namespace
@@ -159,6 +166,6 @@ QString scriviArchivio(const QString &percorso, const PianoArchivio &p)
     esegui("COMMIT");
     esegui("VACUUM");
     if (sqlite3_close(db) != SQLITE_OK && errore.isEmpty())
-        errore = QStringLiteral("Errore chiudendo l'archivio «%1».").arg(percorso);
+        errore = QStringLiteral("L'archivio «%1» non si è potuto chiudere: forse il disco è pieno.").arg(percorso);
     return errore;
 }

@@ -32,10 +32,10 @@ QString prepara(const QString &radice)
 {
     const QFileInfo info(radice);
     if (info.exists() && !info.isDir())
-        return QStringLiteral("«%1» esiste e non è una cartella: scegline un'altra.").arg(radice);
+        return QStringLiteral("«%1» esiste e non è una cartella: sceglierne un'altra.").arg(radice);
     if (!info.exists()) {
         if (!QDir().mkpath(radice))
-            return QStringLiteral("Non riesco a creare la cartella «%1».").arg(radice);
+            return QStringLiteral("La cartella «%1» non si può creare: controllare i permessi della cartella che la contiene.").arg(radice);
         return {};
     }
 
@@ -60,7 +60,7 @@ QString prepara(const QString &radice)
     QFile elenco(base.filePath(QString::fromLatin1(NomeElenco)));
     if (!elenco.open(QIODevice::ReadOnly | QIODevice::Text))
         return QStringLiteral("La cartella «%1» non è vuota e non è stata scritta da tesmi-demo: "
-                              "non la modifico. Indica una cartella nuova o vuota.").arg(radice);
+                              "non viene modificata. Indicare una cartella nuova o vuota.").arg(radice);
     QSet<QString> nostri;
     bool intestazioneVista = false;
     while (!elenco.atEnd()) {
@@ -77,7 +77,7 @@ QString prepara(const QString &radice)
     elenco.close();
     if (!intestazioneVista)
         return QStringLiteral("Il file «%1» nella cartella «%2» non è l'elenco di tesmi-demo: "
-                              "non modifico la cartella.").arg(QString::fromLatin1(NomeElenco), radice);
+                              "la cartella non viene modificata.").arg(QString::fromLatin1(NomeElenco), radice);
 
     QStringList estranei;
     for (const QString &f : std::as_const(file))
@@ -89,7 +89,7 @@ QString prepara(const QString &radice)
     if (!estranei.isEmpty()) {
         estranei.sort();
         return QStringLiteral("La cartella «%1» contiene file che tesmi-demo non ha scritto (%2%3): "
-                              "non la modifico. Spostali o indica un'altra cartella.")
+                              "non viene modificata. Spostarli o indicare un'altra cartella.")
             .arg(radice, estranei.mid(0, 3).join(QStringLiteral(", ")),
                  estranei.size() > 3 ? QStringLiteral(", …") : QString());
     }
@@ -98,7 +98,7 @@ QString prepara(const QString &radice)
         if (f == QLatin1String(NomeElenco))
             continue;
         if (!QFile::remove(base.filePath(f)))
-            return QStringLiteral("Non riesco a cancellare «%1».").arg(base.filePath(f));
+            return QStringLiteral("«%1» non si può cancellare: controllare i permessi della cartella.").arg(base.filePath(f));
     }
     for (const QString &c : SottoCartelle)
         base.rmdir(c); // only when empty
@@ -111,13 +111,13 @@ QString scriviElenco(const QString &radice, QStringList relativi)
     relativi.sort();
     QSaveFile f(QDir(radice).filePath(QString::fromLatin1(NomeElenco)));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        return QStringLiteral("Non riesco a scrivere l'elenco nella cartella «%1».").arg(radice);
+        return QStringLiteral("L'elenco dei file nella cartella «%1» non si può scrivere: controllare i permessi e lo spazio sul disco.").arg(radice);
     QByteArray testo = QByteArray(Intestazione) + '\n';
     for (const QString &r : std::as_const(relativi))
         testo += r.toUtf8() + '\n';
     f.write(testo);
     if (!f.commit())
-        return QStringLiteral("Non riesco a scrivere l'elenco nella cartella «%1».").arg(radice);
+        return QStringLiteral("L'elenco dei file nella cartella «%1» non si può scrivere: controllare i permessi e lo spazio sul disco.").arg(radice);
     return {};
 }
 

@@ -24,11 +24,11 @@ QJsonDocument leggi(const QString &percorso)
 {
     QFile f(percorso);
     if (!f.open(QIODevice::ReadOnly))
-        errore(percorso, QStringLiteral("non riesco a leggerlo"));
+        errore(percorso, QStringLiteral("non si può leggere"));
     QJsonParseError e;
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &e);
     if (e.error != QJsonParseError::NoError)
-        errore(percorso, QStringLiteral("JSON non valido al carattere %1 (%2)").arg(e.offset).arg(e.errorString()));
+        errore(percorso, QStringLiteral("il testo non è ben formato al carattere %1").arg(e.offset));
     return doc;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/riga_comando.h"
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -30,15 +31,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
 
     RigaComando riga(QStringLiteral("tesmi-demo"),
-                     QStringLiteral("Scrive nella cartella la base dimostrativa (archivio e immagini); con --grande la base\n"
-                                    "di prova in scala massima per i benchmark. La cartella dev'essere nuova, vuota o già\n"
-                                    "scritta da tesmi-demo."),
+                     QStringLiteral("Scrive nella cartella indicata una cartella dimostrativa di Tesmi (archivio e immagini);\n"
+                                    "con --grande la cartella di prova in scala massima per le misure di velocità. La cartella\n"
+                                    "dev'essere nuova, vuota o già scritta da tesmi-demo."),
                      QStringLiteral("<cartella>"));
     const QCommandLineOption opzioneGrande(QStringLiteral("grande"),
-                                           QStringLiteral("Scrive la base in scala massima (20000 specie, 32767 foto)."));
+                                           QStringLiteral("Scrive la cartella in scala massima (20.000 specie, 32.767 fotografie)."));
     riga.aggiungiOpzione(opzioneGrande);
     const QCommandLineOption opzioneFotografiche(
         QStringLiteral("fotografiche"),
@@ -57,21 +57,25 @@ int main(int argc, char **argv)
     try {
         contenuto = Contenuto::carica(QStringLiteral(":/dati"));
     } catch (const std::exception &e) {
-        err << "tesmi-demo: contenuto non valido: " << QString::fromUtf8(e.what()) << '\n';
+        RigaComando::scriviErrore(QStringLiteral("tesmi-demo"),
+                                  QStringLiteral("il contenuto dimostrativo incluso nel programma non si legge (%1). "
+                                                 "Reinstallare Tesmi.")
+                                      .arg(QString::fromUtf8(e.what())));
         return 1;
     }
     if (const QString e = Cartella::prepara(cartella); !e.isEmpty()) {
-        err << "tesmi-demo: " << e << '\n';
+        RigaComando::scriviErrore(QStringLiteral("tesmi-demo"), e);
         return 1;
     }
     Uscita u = grande ? pianoGrande(contenuto) : pianoDemo(contenuto);
     if (fotografiche)
         rendiFotografiche(u);
     if (const QString e = scrivi(cartella, u); !e.isEmpty()) {
-        err << "tesmi-demo: " << e << '\n';
+        RigaComando::scriviErrore(QStringLiteral("tesmi-demo"), e);
         return 1;
     }
     QTextStream(stdout) << "tesmi-demo: " << cartella << ": " << u.riassunto
-                        << QStringLiteral(" (%1 s)").arg(tempo.elapsed() / 1000.0, 0, 'f', 1) << '\n';
+                        << QStringLiteral(" (%1 s)").arg(QLocale(QLocale::Italian).toString(tempo.elapsed() / 1000.0, 'f', 1))
+                        << '\n';
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "foglio.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -19,6 +20,24 @@ QString perUtente(const QString &file)
     return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 }
 
+// Qt's reason is English (the tools load no catalogue): the user reads the kind of failure in Italian.
+QString motivo(QFileDevice::FileError e)
+{
+    switch (e) {
+    case QFileDevice::OpenError:
+        return QStringLiteral("la cartella non esiste o non si hanno i permessi per scriverci");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("non si hanno i permessi per scriverci");
+    case QFileDevice::ResourceError:
+    case QFileDevice::WriteError:
+        return QStringLiteral("il disco è pieno o non accetta la scrittura");
+    case QFileDevice::RenameError:
+        return QStringLiteral("il file scritto non si è potuto mettere al suo posto");
+    default:
+        return QStringLiteral("la scrittura non è riuscita");
+    }
+}
+
 } // namespace
 
 Esito scriviPdf(const QString &file, const QString &titolo,
@@ -33,8 +52,8 @@ Esito scriviPdf(const QString &file, const QString &titolo,
         return esito;
     }
     if (!uscita.open(QIODevice::WriteOnly)) {
-        esito.errore = QStringLiteral("Non si può scrivere nella cartella «%1»: %2.")
-                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), uscita.errorString());
+        esito.errore = QStringLiteral("Non si può scrivere nella cartella «%1»: %2. Scegliere un'altra cartella.")
+                           .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), motivo(uscita.error()));
         return esito;
     }
     bool completo = false;
@@ -59,8 +78,9 @@ Esito scriviPdf(const QString &file, const QString &titolo,
         return esito;
     }
     if (!uscita.commit()) {
-        esito.errore = QStringLiteral("Il file «%1» non è stato scritto: %2 (il disco è pieno?).")
-                           .arg(perUtente(file), uscita.errorString());
+        esito.errore = QStringLiteral("Il file «%1» non è stato scritto: %2. Liberare spazio sul disco o scegliere "
+                                      "un'altra cartella.")
+                           .arg(perUtente(file), motivo(uscita.error()));
         return esito;
     }
     esito.stato = Esito::Scritto;

@@ -112,7 +112,7 @@ int lettere(const std::string &utf8)
 QString Esito::intestazione() const
 {
     switch (stato) {
-    case Vuota: return QStringLiteral("Nessuna parola da cercare: scrivi una parola.");
+    case Vuota: return QStringLiteral("Nessuna parola da cercare: scrivere almeno una parola.");
     case Nessuno: return QStringLiteral("Nessun risultato per «%1»").arg(scritto);
     case Trovato: break;
     }

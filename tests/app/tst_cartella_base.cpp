@@ -7,6 +7,7 @@
 #include "app/cartella_base.h"
 #include "app/cartella_ricordata.h"
 #include "archive/percorsi.h"
+#include "supporto/stile_testi.h"
 
 #include <QDirIterator>
 #include <QFileDialog>
@@ -51,6 +52,8 @@ struct Copione
         CartellaBase::sostituisci(
             [this](const QString &testo, bool conDemo, const QString &ricordata) {
                 testi << testo;
+                if (const QString d = StileTesti::difetto(testo); !d.isEmpty())
+                    QTest::qFail(qPrintable(d + QStringLiteral(": ") + testo), __FILE__, __LINE__);
                 demoOfferta << conDemo;
                 ricordateOfferte << ricordata;
                 return risposte.isEmpty() ? Scelta::Continua : risposte.takeFirst();
@@ -115,6 +118,8 @@ private slots:
         QVERIFY(QFile::copy(fixture, QDir(m_conArchivio).filePath(QStringLiteral("ArchivioTesmi.mdb"))));
         // An archive made on Windows may differ in letter case: it still counts.
         QVERIFY(QFile::copy(fixture, QDir(m_demo).filePath(QStringLiteral("archiviotesmi.MDB"))));
+        QFile leggimi(QDir(m_conArchivio).filePath(QStringLiteral("leggimi.txt")));
+        QVERIFY(leggimi.open(QIODevice::WriteOnly));
         m_prima = istantanea(m_radice.path());
     }
 
@@ -140,7 +145,7 @@ private slots:
         QVERIFY(c.testi.isEmpty());
         QCOMPARE(canonica(QDir::currentPath()), canonica(m_conArchivio));
         const auto a = Archivio::apri(Percorsi::archivio(Percorsi::cartellaBase()));
-        QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
+        QCOMPARE(a->formato(), QStringLiteral("Access 2000-2003"));
         QCOMPARE(ricordata(), QDir::cleanPath(m_conArchivio));
         QCOMPARE(fileDi(m_config.path()), QStringList{QStringLiteral("tesmi/tesmi.conf")});
     }
@@ -200,7 +205,7 @@ private slots:
         QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("messaggio");
         QTest::newRow("inesistente") << "non-esiste" << "non esiste";
-        QTest::newRow("un file") << "con archivio/ArchivioTesmi.mdb" << "non è una cartella";
+        QTest::newRow("un file") << "con archivio/leggimi.txt" << "è un file, non una cartella";
     }
 
     void avvio_data()
@@ -285,6 +290,24 @@ private slots:
         const QStringList dentro = fileDi(altra.path());
         qputenv("XDG_CONFIG_HOME", config);
         QCOMPARE(dentro, QStringList{QStringLiteral("ArchivioTesmi.mdb")});
+    }
+
+    // The archive named instead of its folder, as the desktop entry may pass it, in either letter
+    // case: its folder is entered.
+    void archivioNominato_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("cartella");
+        QTest::newRow("ArchivioTesmi.mdb") << "con archivio/ArchivioTesmi.mdb" << "con archivio";
+        QTest::newRow("lettere diverse") << "demo/archiviotesmi.MDB" << "demo";
+    }
+    void archivioNominato()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, cartella);
+        const QDir r(m_radice.path());
+        QCOMPARE(CartellaBase::avvia({r.filePath(nome)}), QString());
+        QCOMPARE(canonica(QDir::currentPath()), canonica(r.filePath(cartella)));
     }
 
     // A folder that cannot be entered: the message says which and why, the base folder stays

@@ -7,6 +7,8 @@
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
 
+#include "supporto/stile_testi.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -103,7 +105,7 @@ private slots:
         m_atteso = QJsonDocument::fromJson(contenuto(QStringLiteral(TESMI_TEST_DATI "/archivio-small.expected.json"))).object();
         QVERIFY(!m_atteso.isEmpty());
         m_archivio = Archivio::apri(Fixture);
-        QCOMPARE(m_archivio->formato(), QStringLiteral("Access (Jet 4)"));
+        QCOMPARE(m_archivio->formato(), QStringLiteral("Access 2000-2003"));
     }
 
     void init()
@@ -119,14 +121,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("formato");
         QTest::addColumn<QVariantMap>("righe");
-        QTest::newRow("archivio-small (Jet 4)") << Fixture << "Access (Jet 4)" << m_atteso.value("counts").toObject().toVariantMap();
+        QTest::newRow("archivio-small (Jet 4)") << Fixture << "Access 2000-2003" << m_atteso.value("counts").toObject().toVariantMap();
         // The Access 97 counts as another reader (mdb-export) gave them.
         QVariantMap codici;
         const QJsonObject testi = json(QStringLiteral(TESMI_TEST_DATI "/jet3/testIndexCodesV1997.testi.json"));
         for (auto it = testi.begin(); it != testi.end(); ++it)
             codici.insert(it.key(), it.value().toObject().value("righe").toInt());
-        QTest::newRow("testIndexCodesV1997 (Jet 3)") << Jet3Codici << "Access (Jet 3)" << codici;
-        QTest::newRow("testV1997 (Jet 3)") << Jet3Tipi << "Access (Jet 3)"
+        QTest::newRow("testIndexCodesV1997 (Jet 3)") << Jet3Codici << "Access 97" << codici;
+        QTest::newRow("testV1997 (Jet 3)") << Jet3Tipi << "Access 97"
                                            << QVariantMap{{"Table1", 2}, {"Table2", 0}, {"Table3", 0}, {"Table4", 0}};
     }
     void righePerTabella()
@@ -150,6 +152,7 @@ private slots:
             } else {
                 const QString m = messaggioDi([&] { programma->esegui("SELECT * From " + t); });
                 QVERIFY2(m.contains("manca la tabella «" + t + "»") && m.contains(QFileInfo(file).fileName()), qPrintable(m));
+                VERIFICA_STILE(m);
             }
         }
     }
@@ -373,6 +376,7 @@ private slots:
         scrivi(file, contenuto(Fixture).left(byte));
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains("ArchivioTesmi.mdb") && (m.contains("danneggiato") || m.contains("incompleto")), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 
     // Damage found where it lies, each kind by its own sign, in the fixture with the bytes of one
@@ -441,6 +445,7 @@ private slots:
                 a->esegui("SELECT * From " + t);
         });
         QVERIFY2(m.contains(segno) && m.contains("danneggiato") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 
     // A database as Access writes a new one, without a table of its own: it opens, and the first
@@ -451,9 +456,10 @@ private slots:
         const QString file = d.filePath("ArchivioTesmi.mdb");
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/access-reali/empty2003.mdb"), file));
         const auto a = Archivio::apri(file);
-        QCOMPARE(a->formato(), QStringLiteral("Access (Jet 4)"));
+        QCOMPARE(a->formato(), QStringLiteral("Access 2000-2003"));
         const QString m = messaggioDi([&] { a->esegui(Query::Generi.testo()); });
         QVERIFY2(m.contains("manca la tabella «Tesmi_Generi»") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 
     void accessSenzaTabellaOColonna()
@@ -484,9 +490,13 @@ private slots:
         QTest::newRow("crollo") << "kill -SEGV $$" << "anomalo";
         QTest::newRow("ciclo senza fine") << "while :; do :; done" << "tempo massimo";
         QTest::newRow("attesa senza fine") << "exec sleep 600" << "tempo massimo";
-        QTest::newRow("errore con messaggio") << "echo 'avviso della libreria' >&2; echo 'la tabella «X» è danneggiata' >&2; exit 4"
-                                              << "la tabella «X» è danneggiata";
-        QTest::newRow("uscita non valida") << "echo non sono un database; exit 0" << "dati validi";
+        QTest::newRow("errore con messaggio")
+            << "echo 'avviso della libreria' >&2; echo 'tesmi-mdb2sqlite: la tabella «X» è danneggiata.' >&2; exit 4"
+            << "non si può leggere: la tabella «X» è danneggiata.";
+        // A line not the reader's own (the system's loader, in English) is never shown.
+        QTest::newRow("errore d'altri") << "echo 'error while loading shared libraries: libQt6Core.so.6' >&2; exit 127"
+                                        << "senza dirne il motivo (codice 127)";
+        QTest::newRow("uscita non valida") << "echo non sono un database; exit 0" << "copia leggibile";
     }
     void lettoreCheSiBloccaOCrolla()
     {
@@ -502,6 +512,7 @@ private slots:
         t.start();
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains(parola) && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+        VERIFICA_STILE(m);
         QVERIFY2(t.elapsed() < 20000, "il lettore bloccato non è stato fermato");
     }
 
@@ -516,6 +527,7 @@ private slots:
         Archivio::impostaLettoreAccess(QStringLiteral(TESMI_LETTORE_DI_PROVA), 0, 8 * 1024 * 1024);
         const QString m = messaggioDi([&] { Archivio::apri(file); });
         QVERIFY2(m.contains("ArchivioTesmi.mdb") && m.contains("non si può leggere") + m.contains("anomalo"), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 
     void lettoreMancante()
@@ -525,7 +537,8 @@ private slots:
         QVERIFY(QFile::copy(Fixture, file));
         Archivio::impostaLettoreAccess(d.filePath("non-esiste"));
         const QString m = messaggioDi([&] { Archivio::apri(file); });
-        QVERIFY2(m.contains("tesmi-mdb2sqlite") && m.contains("ArchivioTesmi.mdb"), qPrintable(m));
+        QVERIFY2(m.contains("tesmi-mdb2sqlite") && m.contains("ArchivioTesmi.mdb") && m.contains("Reinstallare"), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 };
 

@@ -1,6 +1,7 @@
 // The archive engine and the data views on SQLite archives written by the test: the semantics the
 // windows rely on (orders, equality, Nulls, column order, counts), the errors, and read-only use.
 
+#include "supporto/stile_testi.h"
 #include "supporto/archivio_prova.h"
 
 #include "archive/archivio.h"
@@ -427,7 +428,9 @@ private slots:
             QFAIL("nessun errore");
         } catch (const ErroreArchivio &e) {
             QVERIFY2(e.messaggio().contains(parola), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
             QVERIFY2(e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
         }
         QCOMPARE(ado.recordset().RecordCount(), 0);
     }
@@ -440,6 +443,7 @@ private slots:
             QFAIL("nessun errore");
         } catch (const ErroreArchivio &e) {
             QVERIFY2(e.messaggio().contains("non esiste") && e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
         }
         QVERIFY(QDir(d.path()).mkdir("ArchivioTesmi.mdb"));
         try {
@@ -447,6 +451,7 @@ private slots:
             QFAIL("nessun errore");
         } catch (const ErroreArchivio &e) {
             QVERIFY2(e.messaggio().contains("cartella"), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
         }
     }
 
@@ -478,7 +483,9 @@ private slots:
         } catch (const ErroreArchivio &e) {
             for (const QString &n : nomi)
                 QVERIFY2(e.messaggio().contains(n), qPrintable(e.messaggio()));
+                VERIFICA_STILE(e.messaggio());
             QVERIFY2(e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
         }
     }
 

@@ -6,6 +6,7 @@
 #include "archive/lettore_access.h"
 
 #include "supporto/memoria.h"
+#include "supporto/stile_testi.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -69,7 +70,7 @@ private slots:
         QVERIFY(s.open(QIODevice::WriteOnly));
         // About 250 MB of warnings, then the reason.
         s.write("#!/bin/sh\nyes 'avviso della libreria: pagina non valida' | head -n 6000000 >&2\n"
-                "echo 'la tabella «Tesmi_Foto» è danneggiata' >&2\nexit 4\n");
+                "echo 'tesmi-mdb2sqlite: la tabella «Tesmi_Foto» è danneggiata.' >&2\nexit 4\n");
         s.close();
         s.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         LettoreAccess::imposta(lettore, 120000);
@@ -81,7 +82,8 @@ private slots:
             m = e.messaggio();
         }
         QCOMPARE(m, QStringLiteral("L'archivio Access «ArchivioTesmi.mdb» non si può leggere: la tabella «Tesmi_Foto» è "
-                                   "danneggiata"));
+                                   "danneggiata."));
+        VERIFICA_STILE(m);
 #ifndef TESMI_SANITIZZATO
         // AddressSanitizer holds freed blocks in its quarantine (256 MB), so the stream's chunks would
         // count as kept there: the bound is checked in the normal build.

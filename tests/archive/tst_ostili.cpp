@@ -7,6 +7,7 @@
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
 #include "archive/query.h"
+#include "supporto/stile_testi.h"
 #include "supporto/archivio_prova.h"
 #include "supporto/memoria.h"
 
@@ -184,10 +185,6 @@ Controllo controlla(const QString &cartella, int secondi = 60)
     return c;
 }
 
-// Words of the English reasons the libraries and the system give: none may reach the user.
-const QRegularExpression Inglese(QStringLiteral("\\b(denied|such|file is|not a database|malformed|error|"
-                                                "columns but|values were supplied|encoding|no such)\\b"),
-                                 QRegularExpression::CaseInsensitiveOption);
 
 } // namespace
 
@@ -272,7 +269,7 @@ private slots:
         for (const QString &a : attese)
             QVERIFY2(m.contains(a), qPrintable(m));
         QVERIFY2(attese.isEmpty() == m.isEmpty(), qPrintable(m));
-        QVERIFY2(!m.contains(Inglese), qPrintable(m));
+        VERIFICA_STILE(m);
         if (m.isEmpty()) {
             // Read whole: the glossary's terms, the accented one among them.
             const auto a = Archivio::apri(file);
@@ -323,6 +320,7 @@ private slots:
             QVERIFY2(m.isEmpty(), qPrintable(m));
         else
             QVERIFY2(m.contains("terminato in modo anomalo") && m.contains(file), qPrintable(m));
+        VERIFICA_STILE(m);
         QCOMPARE(istantanea(d.path()), prima);
         // The program, the reader's parent, keeps every limit it had.
         const QList<rlimit> limitiDopo = limiti();
@@ -344,6 +342,7 @@ private slots:
         const QString m = messaggioApertura(file);
         Archivio::impostaLettoreAccess(lettore);
         QVERIFY2(m.contains("tempo massimo") && m.contains(file), qPrintable(m));
+        VERIFICA_STILE(m);
     }
 
     // A table the windows read replaced by a view, which SQLite would run at every read: each kind
@@ -424,7 +423,7 @@ private slots:
         const QString m = messaggioApertura(file, 30, query);
         const double finestraMs = double(t.elapsed()), finestraMB = piccoMB() - base;
         QVERIFY2(m.contains(file) && m.contains("«" + tabella + "»") && m.contains(attesa), qPrintable(m));
-        QVERIFY2(!m.contains(Inglese), qPrintable(m));
+        VERIFICA_STILE(m);
 
         // The checker's own peak on an archive of empty tables, which a sanitized build makes larger.
         static const double pianoMB = [] {
@@ -461,7 +460,7 @@ private slots:
             QTest::newRow(nome) << f << attese;
         };
         riga("coda FIFO", [](const QString &f) { return mkfifo(QFile::encodeName(f).constData(), 0600) == 0; },
-             {"non è un file ordinario", "coda FIFO"});
+             {"non è un file ordinario", "canale tra programmi"});
         riga("dispositivo che non finisce mai",
              [](const QString &f) { return QFile::link(QStringLiteral("/dev/zero"), f); },
              {"non è un file ordinario", "dispositivo"});
@@ -476,7 +475,7 @@ private slots:
         // Sparse: no disk is used, yet the size is what the program sees.
         riga("SQLite di 40 GB", [](const QString &f) {
             return scriviSQLite(f, schemaArchivio()) && truncate(QFile::encodeName(f).constData(), qint64(40) << 30) == 0;
-        }, {"troppo grande", "2048 MB"});
+        }, {"troppo grande", "2.048 MB"});
         riga("Access di 3 GB", [](const QString &f) {
             return QFile::copy(Fixture, f) && truncate(QFile::encodeName(f).constData(), qint64(3) << 30) == 0;
         }, {"troppo grande"});
@@ -501,7 +500,7 @@ private slots:
             for (const QString &a : attese)
                 QVERIFY2(m.contains(a), qPrintable(m));
             QVERIFY2(m.contains(file) && !m.contains('\\'), qPrintable(m));
-            QVERIFY2(!m.contains(Inglese), qPrintable(m));
+            VERIFICA_STILE(m);
         }
         QCOMPARE(istantanea(d.path()), prima);
     }

@@ -397,15 +397,15 @@ void TestAtlanteAvvio::colonneDelleGriglie_data()
     QTest::addColumn<QString>("dove");      // ... and where
     QTest::addColumn<bool>("fine");         // the program ends, or only the atlas closes
     QTest::newRow("Tesmi_Foto senza ListaSpecie")
-        << "ALTER TABLE Tesmi_Foto DROP COLUMN ListaSpecie;" << "ListaSpecie" << "mshListaFoto" << true;
+        << "ALTER TABLE Tesmi_Foto DROP COLUMN ListaSpecie;" << "ListaSpecie" << "Tesmi_Foto" << true;
     QTest::newRow("Tesmi_Foto con ListaGeneri in colonna 0")
         << "CREATE TABLE f0 AS SELECT ListaGeneri, Divisione, Classe, ListaSpecie, Ord, NomeFoto, Famiglia, Genere,"
            " AutoreFoto, DescrizioneFoto FROM Tesmi_Foto; DROP TABLE Tesmi_Foto; ALTER TABLE f0 RENAME TO Tesmi_Foto;"
-        << "ListaGeneri" << "mshListaFoto" << true;
+        << "ListaGeneri" << "Tesmi_Foto" << true;
     QTest::newRow("Tesmi_Foto con LISTAGENERI")
-        << "ALTER TABLE Tesmi_Foto RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "mshListaFoto" << true;
+        << "ALTER TABLE Tesmi_Foto RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "Tesmi_Foto" << true;
     QTest::newRow("Tesmi_Specie con LISTAGENERI in colonna 0")
-        << "ALTER TABLE Tesmi_Specie RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "mshSASpecie" << true;
+        << "ALTER TABLE Tesmi_Specie RENAME COLUMN ListaGeneri TO LISTAGENERI;" << "ListaGeneri" << "Tesmi_Specie" << true;
     QTest::newRow("Tesmi_Foto senza ListaGeneri")
         << "ALTER TABLE Tesmi_Foto DROP COLUMN ListaGeneri;" << "ListaGeneri" << "Tesmi_Foto" << false;
     QTest::newRow("Tesmi_Specie senza ListaGeneri")

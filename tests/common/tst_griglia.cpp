@@ -196,7 +196,7 @@ private slots:
             QCOMPARE(m_registro.fini, 1);
             QCOMPARE(m_registro.messaggi.size(), 1);
             const QString &m = m_registro.messaggi.first();
-            QVERIFY2(m.startsWith("Messaggio di Errore|") && m.contains("«" + cerca + "»") && m.contains("«mshListaFoto»"), qPrintable(m));
+            QVERIFY2(m.startsWith("Messaggio di Errore|") && m.contains("«" + cerca + "»") && m.contains("«Tesmi_Foto»"), qPrintable(m));
         } else {
             QCOMPARE(m_registro.fini, 0);
             QVERIFY(m_registro.messaggi.isEmpty());

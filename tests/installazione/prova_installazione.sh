@@ -52,7 +52,7 @@ controlla "tesmi-cerca trova nella cartella dimostrativa installata" "$p/bin/tes
 # An Access archive read through the installed reader, from a folder of the user's.
 mkdir -p "$tmp/utente" && cp "$fixture" "$tmp/utente/ArchivioTesmi.mdb"
 controlla "un archivio Access si apre con il lettore installato" \
-  bash -c 'out=$("$1" "$2"); s=$?; [ $s -le 1 ] && grep -q "Access (Jet 4)" <<<"$out" && ! grep -q "tesmi-mdb2sqlite" <<<"$out" || { echo "$out"; exit 1; }' \
+  bash -c 'out=$("$1" "$2"); s=$?; [ $s -le 1 ] && grep -q "Access 2000-2003" <<<"$out" && ! grep -q "tesmi-mdb2sqlite" <<<"$out" || { echo "$out"; exit 1; }' \
   _ "$p/bin/tesmi-verifica" "$tmp/utente"
 
 # Desktop files as the desktop's own validators see them.

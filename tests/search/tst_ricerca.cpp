@@ -205,9 +205,9 @@ private slots:
         QTest::newRow("operatori come parole") << "foglie NOT opposte" << specie << QStringList{} << QStringList{"Potentilla erecta"}
                                                << "Nessun risultato per «foglie NOT opposte»";
         QTest::newRow("virgolette e due punti") << "\"nome:\" NEAR(a b)" << specie << QStringList{} << QStringList{} << "";
-        QTest::newRow("vuota") << "" << specie << QStringList{} << QStringList{} << "Nessuna parola da cercare: scrivi una parola.";
+        QTest::newRow("vuota") << "" << specie << QStringList{} << QStringList{} << "Nessuna parola da cercare: scrivere almeno una parola.";
         QTest::newRow("punteggiatura") << "?!;:,." << specie << QStringList{} << QStringList{}
-                                       << "Nessuna parola da cercare: scrivi una parola.";
+                                       << "Nessuna parola da cercare: scrivere almeno una parola.";
         QTest::newRow("lunghissima") << QString(QStringLiteral("foglie ")).repeated(1500) << specie
                                      << QStringList{"Potentilla erecta"} << QStringList{} << "";
         QTest::newRow("una parola lunghissima") << QString(10000, QLatin1Char('x')) << specie << QStringList{} << QStringList{}

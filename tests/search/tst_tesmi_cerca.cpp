@@ -1,6 +1,7 @@
 // tesmi-cerca on the small written folder: its exit statuses, its JSON, bytes that are no UTF-8 on
 // its command line, and the folder left as it was.
 
+#include "supporto/stile_testi.h"
 #include "supporto/impronta.h"
 #include "archivio_ricerca.h"
 
@@ -107,6 +108,14 @@ private slots:
         QVERIFY2(QString::fromUtf8(e.uscita).contains(contiene), e.uscita.constData());
         if (stato == 2)
             QVERIFY(!e.errori.isEmpty());
+        // A failure is one line in the tools' form.
+        if (stato >= 2) {
+            const QString riga = QString::fromUtf8(e.errori).trimmed();
+            QVERIFY2(riga.startsWith(QStringLiteral("tesmi-cerca: ")) && riga.endsWith(QLatin1Char('.'))
+                         && !riga.contains(QLatin1Char('\n')),
+                     qPrintable(riga));
+            VERIFICA_STILE(riga);
+        }
     }
 
     void termini_data()

@@ -2,6 +2,7 @@
 // everything went well (a full disk, a name not found, a bad folder leave none), the base folder
 // left as it was. The pages themselves are tst_pagine_stampate's.
 
+#include "supporto/stile_testi.h"
 #include "supporto/impronta.h"
 #include "supporto/base_prova.h"
 #include "supporto/pdf_prova.h"
@@ -90,7 +91,7 @@ private slots:
         QTest::newRow("file nella cartella di base") << QStringList{"-c", b, "--elenco", "-o", b + "/FotoTesmi/e.pdf"} << 73
                                                      << b + "/FotoTesmi/e.pdf" << QStringLiteral("cartella di Tesmi");
         QTest::newRow("cartella d'uscita assente") << QStringList{"-c", b, "--elenco", "-o", o + "/no/f.pdf"} << 73 << o + "/no/f.pdf"
-                                                   << QStringLiteral("Non si può scrivere");
+                                                   << QStringLiteral("non si può scrivere");
         QTest::newRow("né scheda né elenco") << QStringList{"-c", b, "-o", o + "/g.pdf"} << 64 << o + "/g.pdf" << QStringLiteral("--scheda");
         QTest::newRow("scheda ed elenco") << QStringList{"-s", "Rosa canina", "--elenco", "-o", o + "/h.pdf"} << 64 << o + "/h.pdf"
                                           << QStringLiteral("--elenco");
@@ -111,6 +112,14 @@ private slots:
         const Esito e = stampa(argomenti);
         QVERIFY2(e.stato == stato, qPrintable(QStringLiteral("%1: %2").arg(e.stato).arg(e.errori)));
         QVERIFY2(e.errori.contains(messaggio), qPrintable(e.errori));
+        // A failure is one line in the tools' form.
+        if (stato != 0) {
+            const QString riga = QString(e.errori).trimmed();
+            QVERIFY2(riga.startsWith(QStringLiteral("tesmi-stampa: ")) && riga.endsWith(QLatin1Char('.'))
+                         && !riga.contains(QLatin1Char('\n')),
+                     qPrintable(riga));
+            VERIFICA_STILE(riga);
+        }
         if (!file.isEmpty()) {
             QCOMPARE(QFileInfo::exists(file), stato == 0);
             if (stato == 0)

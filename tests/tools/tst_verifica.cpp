@@ -3,6 +3,7 @@
 
 #include "supporto/impronta.h"
 #include "supporto/archivio_prova.h"
+#include "supporto/stile_testi.h"
 
 #include "topics/argomenti.h"
 
@@ -102,14 +103,14 @@ private slots:
         QTest::addColumn<QString>("atteso");
         QTest::addColumn<int>("quanti");
         QTest::newRow("Com Null") << "INSERT INTO Tesmi_Specie (ListaGeneri, ListaSpecie, Com) VALUES ('Rosa x', 'x Rosa', NULL);"
-                                  << "(«Rosa x»): «Com» è Null" << 1;
+                                  << "(«Rosa x»): «Com» è vuota" << 1;
         QTest::newRow("codice di genere fuori intervallo")
             << "INSERT INTO Tesmi_Generi (IDSAGenere, Divisione, Classe, Famiglia, Genere, CodAlbDivisione, CodAlbClasse,"
                " CodAlbFamiglia, CodAlbGenere, NomeFotoDivisione, NomeFotoClasse, NomeFotoFamiglia, NomeFotoGenere) VALUES"
                " (9, 'Spermatophyta', 'Magnoliopsida', 'Rosaceae', 'Zeta', '1', '1', '1', '40000', 'd.jpg', 'c.jpg', 'f.jpg', 'g.jpg');"
             << "«CodAlbGenere» «40000» è fuori dall'intervallo" << 2;
         QTest::newRow("codice Null") << "UPDATE Tesmi_Generi SET CodAlbClasse = NULL WHERE Genere = 'Rosa';"
-                                     << "(genere «Rosa»): «CodAlbClasse» è Null" << 2;
+                                     << "(genere «Rosa»): «CodAlbClasse» è vuota" << 2;
         QTest::newRow("sinonimo senza specie valida")
             << "INSERT INTO Tesmi_Specie (ListaGeneri, ListaSpecie, Sin, GenereValido, SpecieValida, Com) VALUES ('Rosa y', 'y', 'SIN', 'Rosa', 'perduta', '');"
             << "rimanda a «Rosa perduta», che non è tra le specie" << 1;
@@ -149,12 +150,29 @@ private slots:
         QVERIFY2(e.uscita.contains("Pagina di morfologia") && e.uscita.contains("ArchivioTesmi.mdb» non esiste"), qPrintable(e.uscita));
     }
 
+    // A folder that cannot be checked: one line on standard error, in the tools' form, that says
+    // what the path is and what to name instead; a file that exists is never said not to exist.
+    void cartellaIlleggibile_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<QString>("escluso");
+        QTest::newRow("inesistente") << "non-esiste" << "non esiste: indicare la cartella di Tesmi" << "è un file";
+        QTest::newRow("un file") << "un-file.txt" << "è un file, non una cartella" << "non esiste";
+    }
     void cartellaIlleggibile()
     {
+        QFETCH(QString, nome);
+        QFETCH(QString, atteso);
+        QFETCH(QString, escluso);
         QTemporaryDir d;
-        const Esito e = verifica({d.filePath("non-esiste")});
+        tocca(d.filePath("un-file.txt"));
+        const Esito e = verifica({d.filePath(nome)});
         QCOMPARE(e.stato, 2);
-        QVERIFY(e.uscita.contains("non esiste"));
+        const QString riga = e.uscita.trimmed();
+        QVERIFY2(riga.startsWith("tesmi-verifica: ") && riga.endsWith('.') && !riga.contains('\n'), qPrintable(riga));
+        QVERIFY2(riga.contains(atteso) && !riga.contains(escluso) && riga.contains(d.filePath(nome)), qPrintable(riga));
+        VERIFICA_STILE(riga);
     }
 };
 

@@ -8,6 +8,7 @@
 // text on standard input, or in a species' description, as the windows mark them.
 
 #include "cli/riga_comando.h"
+#include "archive/rimedi.h"
 #include "archive/errore_archivio.h"
 #include "search/indice_ricerca.h"
 #include "termini.h"
@@ -22,6 +23,13 @@
 namespace {
 
 constexpr int LimitePredefinito = 20;
+
+void errore(QString messaggio)
+{
+    // The tool is given its folder: choosing another one is done on its command line.
+    messaggio.replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella));
+    RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), messaggio);
+}
 
 void scrivi(FILE *f, const QString &testo)
 {
@@ -40,7 +48,7 @@ int main(int argc, char **argv)
                                     "input (o nella descrizione di una specie con --specie): come scritti, inizio, lunghezza\n"
                                     "e termine del glossario, separati da tabulazioni, uno per riga.\n"
                                     "Esce con 0 se trova qualcosa, 1 se non trova nulla, 2 se la cartella non si legge."),
-                     QStringLiteral("TESTO... | --termini [--specie \"Genere specie\"]"));
+                     QStringLiteral("TESTO… | --termini [--specie \"Genere specie\"]"));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("cartella"),
                                             QStringLiteral("La cartella di Tesmi (di norma quella corrente)."),
                                             QStringLiteral("cartella")));
@@ -56,7 +64,7 @@ int main(int argc, char **argv)
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("specie"),
                                             QStringLiteral("Con --termini: i termini nella descrizione della specie (genere e specie)."),
                                             QStringLiteral("nome")));
-    riga.aggiungiArgomento(QStringLiteral("testo"), QStringLiteral("Le parole da cercare."), QStringLiteral("TESTO..."));
+    riga.aggiungiArgomento(QStringLiteral("testo"), QStringLiteral("Le parole da cercare."), QStringLiteral("TESTO…"));
     if (const auto fine = riga.esamina(argc, argv, 0, 1 << 20))
         return *fine;
     const QCommandLineParser &p = riga.parser();
@@ -68,10 +76,10 @@ int main(int argc, char **argv)
     if (!termini && p.isSet(QStringLiteral("specie")))
         return riga.erroreUso(QStringLiteral("--specie vale solo con --termini"));
     if (!termini && riga.argomenti().isEmpty())
-        return riga.erroreUso(QStringLiteral("manca il testo da cercare (uso: tesmi-cerca TESTO...)"));
+        return riga.erroreUso(QStringLiteral("manca il testo da cercare (uso: «tesmi-cerca TESTO…»)"));
 
     const auto usoErrato = [](const QString &cosa) {
-        scrivi(stderr, QStringLiteral("tesmi-cerca: %1\nPer l'aiuto: tesmi-cerca --help").arg(cosa));
+        RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), cosa + QStringLiteral(". Per l'aiuto: «tesmi-cerca --help»"));
         return RigaComando::ErroreUso;
     };
     Ricerca::Opzioni opzioni;
@@ -91,7 +99,8 @@ int main(int argc, char **argv)
     const QString base = QDir(p.isSet(QStringLiteral("cartella")) ? p.value(QStringLiteral("cartella")) : QDir::currentPath())
                              .absolutePath();
     if (!QFileInfo(base).isDir()) {
-        scrivi(stderr, QStringLiteral("La cartella «%1» non esiste o non è una cartella.").arg(base));
+        errore(QStringLiteral("la cartella «%1» non esiste o non è una cartella: indicare con --cartella la cartella di "
+                              "Tesmi, quella che contiene ArchivioTesmi.mdb").arg(QDir::cleanPath(base)));
         return 2;
     }
 
@@ -113,13 +122,13 @@ int main(int argc, char **argv)
         const int trovati = opzioni.tipo ? esito.conteggi[size_t(*opzioni.tipo)] : esito.totale();
         return trovati > 0 ? 0 : 1;
     } catch (const ErroreArchivio &e) {
-        scrivi(stderr, e.messaggio());
+        errore(e.messaggio());
         return 2;
     } catch (const std::bad_alloc &) {
-        scrivi(stderr, QStringLiteral("Memoria insufficiente per cercare nella cartella."));
+        errore(QStringLiteral("la memoria non basta per cercare nella cartella. ") + QString::fromUtf8(Rimedi::LiberareMemoria));
         return 2;
     } catch (const std::exception &) {
-        scrivi(stderr, QStringLiteral("Errore imprevisto: la ricerca si è interrotta."));
+        errore(QStringLiteral("la ricerca si è interrotta per un motivo imprevisto"));
         return 2;
     }
 }

@@ -144,7 +144,7 @@ void sql(sqlite3 *db, const std::string &testo)
         sqlite3_free(msg);
         if (m.find("out of memory") != std::string::npos)
             throw std::bad_alloc();
-        throw Errore(NonLeggibile, "errore interno nella conversione: " + m);
+        throw Errore(NonLeggibile, "la copia delle tabelle in memoria non è riuscita", m);
     }
 }
 
@@ -264,9 +264,9 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
     const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> proprieta(mdb_read_table(voce), mdb_free_tabledef);
     MdbTableDef *tabella = proprieta.get();
     if (!tabella)
-        throw Errore(Danneggiato, "la tabella «" + nome + "» non si può leggere: file danneggiato");
+        throw Errore(Danneggiato, "la tabella «" + nome + "» non si può leggere (file danneggiato)");
     if (!mdb_read_columns(tabella))
-        throw Errore(Danneggiato, "le colonne della tabella «" + nome + "» non si possono leggere: file danneggiato");
+        throw Errore(Danneggiato, "le colonne della tabella «" + nome + "» non si possono leggere (file danneggiato)");
     const unsigned nColonne = tabella->num_cols;
     if (nColonne == 0 || nColonne > MDB_MAX_COLS)
         throw Errore(Danneggiato, "la definizione della tabella «" + nome + "» è danneggiata");
@@ -286,7 +286,7 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
     }
     const Istruzione st(db, (inserisci + ")").c_str());
     if (!st.preparata())
-        throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
+        throw Errore(NonLeggibile, "la copia della tabella «" + nome + "» in memoria non è riuscita", sqlite3_errmsg(db));
 
     const std::vector<uint32_t> pagine = pagineDati(mdb, tabella, "la tabella «" + nome + "»", nPagine);
     std::vector<MdbField> campi(std::max<unsigned>(nColonne, 1) + MDB_MAX_COLS);
@@ -294,10 +294,10 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
     const int rco = mdb->fmt->row_count_offset;
     auto troncato = [&](const MdbColumn *col) {
         return Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
-                                       + "» è troncato: file danneggiato");
+                                       + "» è troncato (file danneggiato)");
     };
     auto rigaGuasta = [&]() {
-        return Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere: file danneggiato");
+        return Errore(Danneggiato, "una riga della tabella «" + nome + "» non si può leggere (file danneggiato)");
     };
     // Every row of every data page, as Access reads them: the table's stored row count is not
     // checked, since Access leaves it stale at times and reads every row all the same.
@@ -340,7 +340,7 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
                     continue;   // left unbound: Null
                 if (f.start < 0 || f.siz < 0 || f.start + f.siz > int(dimensione))
                     throw Errore(Danneggiato, "un valore della colonna «" + std::string(col->name) + "» della tabella «" + nome
-                                                  + "» è fuori dalla sua pagina: file danneggiato");
+                                                  + "» è fuori dalla sua pagina (file danneggiato)");
                 const unsigned char *p = mdb->pg_buf + f.start;
                 size_t n = size_t(f.siz);
                 if (tipoCalcolato) {
@@ -378,7 +378,7 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
             if (rc == SQLITE_NOMEM)
                 throw std::bad_alloc();
             if (rc != SQLITE_DONE)
-                throw Errore(NonLeggibile, std::string("errore interno nella conversione: ") + sqlite3_errmsg(db));
+                throw Errore(NonLeggibile, "la copia della tabella «" + nome + "» in memoria non è riuscita", sqlite3_errmsg(db));
         }
     }
 }
@@ -388,7 +388,7 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
 void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
 {
     if (mdb->fmt->pg_size == 0 || dimensioneFile % mdb->fmt->pg_size != 0)
-        throw Errore(Danneggiato, "il file è incompleto (troncato): la sua lunghezza non è un numero intero di pagine");
+        throw Errore(Danneggiato, "il file è incompleto: ne manca la parte finale (la copia si è forse interrotta)");
     // The list of objects (MSysObjects, whose definition is page 2) checked page by page first:
     // libmdb reads it with the same scan that ends without a word at a missing page.
     MdbCatalogEntry oggetti {};
@@ -398,11 +398,11 @@ void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
     std::strcpy(oggetti.object_name, "MSysObjects");
     const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> elenco(mdb_read_table(&oggetti), mdb_free_tabledef);
     if (!elenco)
-        throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
+        throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere (file danneggiato)");
     for (const uint32_t pagina : pagineDati(mdb, elenco.get(), "l'elenco delle tabelle", pagineNelFile(mdb)))
         leggiPaginaDati(mdb, pagina, 2, "l'elenco delle tabelle");
     if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere: file danneggiato");
+        throw Errore(Danneggiato, "l'elenco delle tabelle non si può leggere (file danneggiato)");
     // Even an empty database lists its system tables.
     if (mdb->num_catalog == 0)
         throw Errore(Danneggiato, "nell'archivio non si trova nessuna tabella: il file è danneggiato o incompleto");

@@ -16,12 +16,14 @@ struct sqlite3;
 namespace Conversione {
 
 // The reader's exit codes; the program shows the message that goes with them.
-enum Uscita { Riuscito = 0, Uso = 1, NonLeggibile = 2, Memoria = 3, Danneggiato = 4, ConfinoMancato = 5 };
+enum Uscita { Riuscito = 0, Uso = 1, NonLeggibile = 2, Memoria = 3, Danneggiato = 4, ConfinoMancato = 5, TempoScaduto = 6 };
 
+// An Italian reason; `originale`, a library's own text, is shown only to whoever asks (--verbose).
 struct Errore : std::runtime_error
 {
     int codice;
-    Errore(int c, const std::string &m) : std::runtime_error(m), codice(c) {}
+    std::string originale;
+    Errore(int c, const std::string &m, std::string o = {}) : std::runtime_error(m), codice(c), originale(std::move(o)) {}
 };
 
 std::string minuscolo(std::string s);

@@ -1,14 +1,17 @@
 // tesmi-mdb2sqlite: converts an Access archive (Jet 3, Jet 4) into a SQLite database, written to a
 // file or, as a serialized image, to standard output. Read-only on the Access file.
 //
-//   tesmi-mdb2sqlite [--tabelle T1,T2,...] [--memoria BYTE] [--avanzamento] [--] archivio.mdb [uscita.sqlite | -]
+//   tesmi-mdb2sqlite [--tabelle T1,T2,…] [--memoria BYTE] [--avanzamento] [--parte K/N] [--verbose] [--] archivio.mdb [uscita.sqlite | -]
 //
 // Text arrives as UTF-8, Memo columns whole, Null stays Null (never the empty text), numbers keep
-// their types. The last line written on standard error is the reason of a failure, in Italian.
+// their types. The last line written on standard error is the reason of a failure, in Italian, with
+// what to do about it (voce.h).
 // Once the archive and the output are open the process is confined: see confino.h.
 
 #include "confino.h"
 #include "conversione.h"
+#include "voce.h"
+#include "archive/rimedi.h"
 #include "archive/connessione.h"
 #include "archive/lettore_access.h"
 #include "cli/riga_comando.h"
@@ -58,31 +61,36 @@ std::string cartellaDi(const std::string &file)
 int main(int argc, char **argv)
 {
     RigaComando riga(QStringLiteral("tesmi-mdb2sqlite"),
-                     QStringLiteral("Converte un archivio Access (Jet 3, Jet 4) in un database SQLite; senza uscita o con \"-\"\n"
-                                    "scrive l'immagine del database sullo standard output. L'archivio non viene modificato.\n"
-                                    "Di solito è Tesmi ad avviarlo, per ogni archivio Access che apre."),
+                     QStringLiteral("Il lettore degli archivi Access di Tesmi: copia un archivio Access (da Access 97 in poi)\n"
+                                    "in un archivio SQLite, che scrive nel file indicato o, senza file o con «-», sull'uscita\n"
+                                    "standard. L'archivio Access non viene modificato. Di solito è Tesmi ad avviarlo, per ogni\n"
+                                    "archivio Access che apre."),
                      QStringLiteral("[--] archivio.mdb [uscita.sqlite | -]"));
     const QCommandLineOption opzioneTabelle(QStringLiteral("tabelle"),
-                                            QStringLiteral("Converte solo le tabelle elencate (separate da virgole)."),
-                                            QStringLiteral("T1,T2,..."));
+                                            QStringLiteral("Copia solo le tabelle elencate (separate da virgole)."),
+                                            QStringLiteral("T1,T2,…"));
     const QCommandLineOption opzioneMemoria(QStringLiteral("memoria"),
-                                            QStringLiteral("Memoria massima, in byte, per il database convertito."),
+                                            QStringLiteral("Memoria massima, in byte, per la copia."),
                                             QStringLiteral("BYTE"));
     const QCommandLineOption opzioneAvanzamento(
         QStringLiteral("avanzamento"),
-        QStringLiteral("Scrive sullo standard error il nome di ogni tabella quando ne inizia la lettura, su una riga\n"
+        QStringLiteral("Scrive sull'errore standard il nome di ogni tabella quando ne inizia la lettura, su una riga\n"
                        "che comincia con il carattere di controllo 0x1E."));
     const QCommandLineOption opzioneParte(
         QStringLiteral("parte"),
-        QStringLiteral("Converte solo la parte K di N delle tabelle (da 1): N lettori affiancati, con le stesse\n"
-                       "opzioni e parti diverse, convertono insieme ogni tabella una volta."),
+        QStringLiteral("Copia solo la parte K di N delle tabelle (da 1): N lettori affiancati, con le stesse\n"
+                       "opzioni e parti diverse, copiano insieme ogni tabella una volta."),
         QStringLiteral("K/N"));
+    const QCommandLineOption opzioneVerbosa(QStringLiteral("verbose"),
+                                            QStringLiteral("Scrive anche gli avvisi della libreria di lettura e i testi "
+                                                           "originali degli errori (in inglese), per chi sviluppa."));
     riga.aggiungiOpzione(opzioneTabelle);
     riga.aggiungiOpzione(opzioneMemoria);
     riga.aggiungiOpzione(opzioneAvanzamento);
     riga.aggiungiOpzione(opzioneParte);
+    riga.aggiungiOpzione(opzioneVerbosa);
     riga.aggiungiArgomento(QStringLiteral("archivio.mdb"), QStringLiteral("L'archivio Access da leggere."));
-    riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il database da scrivere; \"-\" o niente: lo standard output."),
+    riga.aggiungiArgomento(QStringLiteral("uscita.sqlite"), QStringLiteral("Il file da scrivere; «-» o niente: l'uscita standard."),
                            QStringLiteral("[uscita.sqlite | -]"));
     if (const auto fine = riga.esamina(argc, argv, 1, 2))
         return *fine;
@@ -99,7 +107,7 @@ int main(int argc, char **argv)
         bool ok = false;
         memoria = riga.parser().value(opzioneMemoria).toLongLong(&ok);
         if (!ok || memoria <= 0) {
-            std::fprintf(stderr, "--memoria vuole un numero di byte maggiore di zero\n");
+            Voce::di("--memoria vuole un numero di byte maggiore di zero");
             return RigaComando::ErroreUso;
         }
     }
@@ -109,7 +117,7 @@ int main(int argc, char **argv)
         bool ok = kn.size() == 2, okN = false;
         const int k = ok ? kn[0].toInt(&ok) : 0, n = kn.value(1).toInt(&okN);
         if (!ok || !okN || n < 1 || n > 64 || k < 1 || k > n) {
-            std::fprintf(stderr, "--parte vuole K/N, con 1 <= K <= N <= 64\n");
+            Voce::di("--parte vuole K/N, con 1 ≤ K ≤ N ≤ 64");
             return RigaComando::ErroreUso;
         }
         parte = {k - 1, n};
@@ -120,7 +128,7 @@ int main(int argc, char **argv)
     const std::string ingresso = argomenti[0];
     const std::string uscita = argomenti.size() == 2 ? argomenti[1] : "-";
     if (uscita == "-" && isatty(STDOUT_FILENO)) {
-        std::fprintf(stderr, "l'immagine del database non si scrive su un terminale: indicare un file di uscita\n");
+        Voce::di("la copia non si scrive su un terminale: indicare il file da scrivere");
         return RigaComando::ErroreUso;
     }
     // The image gets a descriptor of its own, and standard output becomes standard error: whatever
@@ -129,7 +137,7 @@ int main(int argc, char **argv)
     if (uscita == "-") {
         immagineFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         if (immagineFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-            std::fprintf(stderr, "lo standard output non si può preparare\n");
+            Voce::di("l'uscita standard non si può preparare");
             return RigaComando::ErroreUso;
         }
     }
@@ -139,6 +147,8 @@ int main(int argc, char **argv)
     unsetenv("MDB_JET3_CHARSET");
     if (memoria > 0)
         sqlite3_hard_heap_limit64(memoria);
+    Voce::prepara(riga.parser().isSet(opzioneVerbosa));
+    Voce::limita(ingresso);
 
     MdbHandle *mdb = nullptr;
     Connessione db;
@@ -151,14 +161,15 @@ int main(int argc, char **argv)
     try {
         struct stat st {};
         if (stat(ingresso.c_str(), &st) != 0)
-            throw Errore(NonLeggibile, "il file «" + ingresso + "» non esiste");
+            throw Errore(NonLeggibile, "il file «" + ingresso + "» non esiste o non si può leggere");
         if (S_ISDIR(st.st_mode))
             throw Errore(NonLeggibile, "«" + ingresso + "» è una cartella, non un archivio");
         if (!S_ISREG(st.st_mode))
             throw Errore(NonLeggibile, "«" + ingresso + "» non è un file ordinario");
         mdb = mdb_open(ingresso.c_str(), MDB_NOFLAGS);
         if (!mdb)
-            throw Errore(NonLeggibile, "il file «" + ingresso + "» non è un archivio Access leggibile");
+            throw Errore(NonLeggibile, "il file «" + ingresso + "» non è un archivio Access leggibile: forse non è un file "
+                                       "Access, o è danneggiato. " + Rimedi::RipararAccess);
         if (db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)
             throw std::bad_alloc();
         if (uscita != "-") {
@@ -181,9 +192,12 @@ int main(int argc, char **argv)
         // The caller shows the table being read while it waits; the mark keeps these lines apart
         // from the library's own warnings and from the reason of a failure.
         const bool avanzamento = riga.parser().isSet(opzioneAvanzamento);
+        // Written to the descriptor itself: the C stream stderr is silenced for the library's warnings.
         converti(mdb, db, tabelleVolute, [avanzamento](const char *tabella) {
-            if (avanzamento)
-                std::fprintf(stderr, "%c%s\n", LettoreAccess::MarcaAvanzamento, tabella);
+            if (avanzamento) {
+                const std::string linea = std::string(1, LettoreAccess::MarcaAvanzamento) + tabella + "\n";
+                Voce::scriviGrezzo(linea);
+            }
         }, parte);
 
         sqlite3_int64 dimensione = 0;
@@ -195,11 +209,12 @@ int main(int argc, char **argv)
         if (!scritto)
             throw Errore(Uso, "la scrittura del risultato non è riuscita");
     } catch (const Errore &e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        // A damaged file can be repaired by Access.
+        Voce::di(e.what(), e.codice == Danneggiato ? Rimedi::RipararAccess : nullptr, e.originale);
         chiudi();
         return e.codice;
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "memoria insufficiente per leggere l'archivio\n");
+        Voce::di("la memoria non basta per leggere «" + ingresso + "»", Rimedi::LiberareMemoria);
         return Memoria;
     }
     chiudi();

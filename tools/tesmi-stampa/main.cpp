@@ -8,6 +8,7 @@
 // line it does not understand, 73 when the file cannot be written.
 
 #include "cli/riga_comando.h"
+#include "archive/rimedi.h"
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
@@ -28,9 +29,19 @@ constexpr int NomeAssente = 1;
 constexpr int CartellaIlleggibile = 2;
 constexpr int FileNonScritto = 73;   // the conventional "cannot create the output file"
 
-void scrivi(FILE *f, const QString &testo)
+void errore(QString messaggio)
 {
-    std::fprintf(f, "%s\n", testo.toUtf8().constData());
+    // The tool is given its folder: choosing another one is done on its command line.
+    messaggio.replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella));
+    RigaComando::scriviErrore(QStringLiteral("tesmi-stampa"), messaggio);
+}
+
+// Qt's own warnings are English and for developers (a missing runtime folder, a font): only the
+// tool's lines reach the terminal.
+void avvisiQt(QtMsgType tipo, const QMessageLogContext &, const QString &testo)
+{
+    if (tipo == QtFatalMsg)
+        std::fprintf(stderr, "tesmi-stampa: %s\n", qPrintable(testo));
 }
 
 int esegui(const QCommandLineParser &parser, const QString &cartella, const QString &uscita, bool elenco,
@@ -38,19 +49,20 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
 {
     const QString base = QDir(cartella).absolutePath();
     if (!QFileInfo(base).isDir()) {
-        scrivi(stderr, QStringLiteral("La cartella «%1» non si può leggere.").arg(QDir::toNativeSeparators(base)));
+        errore(QStringLiteral("la cartella «%1» non esiste o non è una cartella: indicare con --cartella la cartella di "
+                              "Tesmi, quella che contiene ArchivioTesmi.mdb").arg(QDir::cleanPath(base)));
         return CartellaIlleggibile;
     }
     if (Documento::nellaCartella(uscita, base)) {
-        scrivi(stderr, QStringLiteral("Il file «%1» starebbe nella cartella di Tesmi, che non viene mai modificata: "
-                                      "sceglierne un altro.").arg(QDir::toNativeSeparators(uscita)));
+        errore(QStringLiteral("il file «%1» starebbe nella cartella di Tesmi, che non viene mai modificata: "
+                              "sceglierne un altro").arg(QDir::cleanPath(uscita)));
         return FileNonScritto;
     }
     std::shared_ptr<Archivio> archivio;
     try {
         archivio = Archivio::apri(Percorsi::archivio(base));
     } catch (const ErroreArchivio &e) {
-        scrivi(stderr, e.messaggio());
+        errore(e.messaggio());
         return CartellaIlleggibile;
     }
     const QString nomeCartella = QDir(base).dirName();
@@ -61,7 +73,8 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
         if (!argomenti.isEmpty()) {
             const auto trovato = Elenco::trovaNodo(*archivio, argomenti.first());
             if (!trovato) {
-                scrivi(stderr, QStringLiteral("Nessun nodo dell'albero si chiama «%1».").arg(argomenti.first()));
+                errore(QStringLiteral("nessun nodo dell'albero si chiama «%1»: scriverlo come nell'albero dell'atlante "
+                                      "(divisione, classe, famiglia o genere)").arg(argomenti.first()));
                 return NomeAssente;
             }
             nodo = *trovato;
@@ -79,9 +92,9 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
                 assenti << nome;
         }
         if (!assenti.isEmpty()) {
-            scrivi(stderr, QStringLiteral("Specie non trovate nell'archivio (nessun file scritto):"));
-            for (const QString &a : assenti)
-                scrivi(stderr, QStringLiteral("- ") + a);
+            errore(QStringLiteral("%1 nell'archivio, nessun file scritto: %2")
+                       .arg(assenti.size() == 1 ? QStringLiteral("specie non trovata") : QStringLiteral("specie non trovate"),
+                            QStringLiteral("«") + assenti.join(QStringLiteral("», «")) + QStringLiteral("»")));
             return NomeAssente;
         }
         esito = Documento::scriviPdf(uscita, schede.size() == 1 ? schede.front().nome : QStringLiteral("Schede delle specie"),
@@ -91,7 +104,7 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
                                      });
     }
     if (!esito.riuscito()) {
-        scrivi(stderr, esito.errore);
+        errore(esito.errore);
         return FileNonScritto;
     }
     return 0;
@@ -101,12 +114,13 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
 
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(avvisiQt);
     RigaComando riga(QStringLiteral("tesmi-stampa"),
                      QStringLiteral("Scrive in un file PDF le schede di alcune specie, o l'elenco delle specie di tutto "
                                     "l'archivio o di un nodo dell'albero (divisione, classe, famiglia o genere).\n"
                                     "Esce con 0 se il file è scritto, 1 se un nome non è nell'archivio, 2 se la cartella "
                                     "non si legge, 73 se il file non si può scrivere."),
-                     QStringLiteral("(--scheda \"Genere specie\" ... | --elenco [nodo]) -o file.pdf"));
+                     QStringLiteral("(--scheda \"Genere specie\" … | --elenco [nodo]) -o file.pdf"));
     riga.aggiungiOpzione({{QStringLiteral("c"), QStringLiteral("cartella")},
                           QStringLiteral("La cartella di Tesmi da leggere (di norma quella corrente)."),
                           QStringLiteral("cartella")});
@@ -140,10 +154,10 @@ int main(int argc, char **argv)
     try {
         return esegui(p, cartella, p.value(QStringLiteral("output")), elenco, riga.argomenti());
     } catch (const ErroreArchivio &e) {
-        scrivi(stderr, e.messaggio());
+        errore(e.messaggio());
         return CartellaIlleggibile;
     } catch (const std::bad_alloc &) {
-        scrivi(stderr, QStringLiteral("Memoria insufficiente: nessun file scritto."));
+        errore(QStringLiteral("la memoria non basta, nessun file scritto. ") + QString::fromUtf8(Rimedi::LiberareMemoria));
         return FileNonScritto;
     }
 }

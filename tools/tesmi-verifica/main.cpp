@@ -7,11 +7,13 @@
 
 #include "cli/riga_comando.h"
 #include "verifica.h"
+#include "archive/rimedi.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 #include <new>
+
 #include <stdexcept>
 
 int main(int argc, char **argv)
@@ -31,16 +33,17 @@ int main(int argc, char **argv)
     try {
         e = verificaCartella(base);
     } catch (const std::bad_alloc &) {
-        std::fprintf(stderr, "Memoria insufficiente per controllare la cartella.\n");
+        std::fprintf(stderr, "tesmi-verifica: la memoria non basta per controllare la cartella. %s\n", Rimedi::LiberareMemoria);
         return 2;
     } catch (const std::exception &) {
-        std::fprintf(stderr, "Errore imprevisto: il controllo della cartella si è interrotto.\n");
+        std::fprintf(stderr, "tesmi-verifica: il controllo della cartella si è interrotto per un motivo imprevisto.\n");
         return 2;
     }
     auto scrivi = [](FILE *f, const QString &testo) { std::fprintf(f, "%s\n", testo.toUtf8().constData()); };
     if (!e.cartellaLeggibile) {
+        // An error line: the program's name, then the message from its first word on.
         for (const QString &p : e.problemi)
-            scrivi(stderr, p);
+            scrivi(stderr, QStringLiteral("tesmi-verifica: ") + p.left(1).toLower() + p.mid(1));
         return 2;
     }
     for (const QString &r : e.righe)

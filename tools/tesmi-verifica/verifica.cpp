@@ -5,6 +5,7 @@
 #include "archive/archivio.h"
 #include "archive/commestibilita.h"
 #include "archive/errore_archivio.h"
+#include "archive/rimedi.h"
 #include "archive/numeri.h"
 #include "archive/percorsi.h"
 #include "archive/query.h"
@@ -43,9 +44,18 @@ EsitoVerifica verificaCartella(const QString &baseDato)
 {
     EsitoVerifica e;
     const QFileInfo infoBase(baseDato);
-    if (!infoBase.isDir() || !infoBase.isReadable() || !QDir(baseDato).isReadable()) {
+    const QString mostrata = QDir::cleanPath(QDir::fromNativeSeparators(baseDato));
+    if (!infoBase.exists() || !infoBase.isDir() || !infoBase.isReadable() || !QDir(baseDato).isReadable()) {
         e.cartellaLeggibile = false;
-        e.problemi << QStringLiteral("La cartella «%1» non esiste o non si può leggere.").arg(baseDato);
+        if (!infoBase.exists())
+            e.problemi << QStringLiteral("La cartella «%1» non esiste: indicare la cartella di Tesmi, quella che "
+                                         "contiene ArchivioTesmi.mdb.").arg(mostrata);
+        else if (!infoBase.isDir())
+            e.problemi << QStringLiteral("«%1» è un file, non una cartella: indicare la cartella di Tesmi, quella che "
+                                         "contiene ArchivioTesmi.mdb.").arg(mostrata);
+        else
+            e.problemi << QStringLiteral("La cartella «%1» non si può leggere: non si hanno i permessi per leggerla.")
+                              .arg(mostrata);
         return e;
     }
     const QString base = infoBase.absoluteFilePath();
@@ -85,7 +95,9 @@ EsitoVerifica verificaCartella(const QString &baseDato)
     try {
         archivio = Archivio::apri(Percorsi::archivio(base));
     } catch (const ErroreArchivio &err) {
-        e.problemi.prepend(err.messaggio());
+        // The tool is given its folder: choosing another one is done on its command line.
+        e.problemi.prepend(QString(err.messaggio())
+                               .replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella)));
         return e;
     }
     e.righe << QStringLiteral("Archivio: ArchivioTesmi.mdb, formato %1").arg(archivio->formato());
@@ -136,13 +148,13 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             const QString chi = QStringLiteral("Tesmi_Generi, %1 (genere «%2»)").arg(riga(r), testo(campo(generi, r, "Genere")));
             for (int l = 0; l < 4; ++l) {
                 if (!campo(generi, r, codici[l]).isValid())
-                    e.problemi << QStringLiteral("%1: «%2» è Null.").arg(chi, QLatin1String(codici[l]));
+                    e.problemi << QStringLiteral("%1: «%2» è vuota (nessun valore).").arg(chi, QLatin1String(codici[l]));
                 if (!campo(generi, r, nomi[l]).isValid())
-                    e.problemi << QStringLiteral("%1: «%2» è Null.").arg(chi, QLatin1String(nomi[l]));
+                    e.problemi << QStringLiteral("%1: «%2» è vuota (nessun valore).").arg(chi, QLatin1String(nomi[l]));
                 apostrofo(QStringLiteral("Tesmi_Generi.%1").arg(QLatin1String(nomi[l])), campo(generi, r, nomi[l]));
                 const QVariant tavola = campo(generi, r, tavole[l]);
                 if (!tavola.isValid())
-                    e.problemi << QStringLiteral("%1: «%2» è Null.").arg(chi, QLatin1String(tavole[l]));
+                    e.problemi << QStringLiteral("%1: «%2» è vuota (nessun valore).").arg(chi, QLatin1String(tavole[l]));
                 else if (!tavoleViste.contains(tavola.toString())) {
                     tavoleViste.insert(tavola.toString());
                     manca(cartellaTavole, tavola.toString(), QStringLiteral("Tavola"));
@@ -151,7 +163,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             qint16 codice;
             const QVariant cg = campo(generi, r, "CodAlbGenere");
             if (cg.isValid() && !interoCorto(valoreNumerico(cg), codice))
-                e.problemi << QStringLiteral("%1: il codice «CodAlbGenere» «%2» è fuori dall'intervallo -32768 .. 32767.")
+                e.problemi << QStringLiteral("%1: il codice «CodAlbGenere» «%2» è fuori dall'intervallo da -32.768 a 32.767.")
                                   .arg(chi, cg.toString());
         }
         try {
@@ -162,7 +174,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             for (const NodoAlbero &n : albero.nodi)
                 e.righe << QString(2 * (n.livello - 1), QLatin1Char(' ')) + QStringLiteral("[%1] %2").arg(n.indice).arg(n.testo);
         } catch (const ErroreArchivio &err) {
-            e.problemi << QStringLiteral("L'albero sistematico non si può costruire: %1").arg(err.messaggio());
+            e.problemi << QStringLiteral("L'albero sistematico non si può costruire. %1").arg(err.messaggio());
         }
     } catch (const ErroreArchivio &) {
         // Already listed with the table's columns.
@@ -176,13 +188,13 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             const QString chi = QStringLiteral("Tesmi_Specie, %1 («%2»)").arg(riga(r), chiave);
             for (const char *c : {"ListaGeneri", "ListaSpecie"}) {
                 if (s.haColonna(c) && !campo(s, r, c).isValid())
-                    e.problemi << QStringLiteral("%1: «%2» è Null.").arg(chi, QLatin1String(c));
+                    e.problemi << QStringLiteral("%1: «%2» è vuota (nessun valore).").arg(chi, QLatin1String(c));
                 apostrofo(QStringLiteral("Tesmi_Specie.%1").arg(QLatin1String(c)), campo(s, r, c));
             }
             if (s.haColonna("Com")) {
                 const QVariant com = campo(s, r, "Com");
                 if (!com.isValid())
-                    e.problemi << QStringLiteral("%1: «Com» è Null.").arg(chi);
+                    e.problemi << QStringLiteral("%1: «Com» è vuota (nessun valore).").arg(chi);
                 else if (!Classi.contains(com.toString()))
                     e.avvisi << QStringLiteral("%1: la classe «%2» non è tra quelle previste, nessuna immagine.").arg(chi, com.toString());
             }
@@ -207,7 +219,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
         for (int r = 0; r < f.RecordCount(); ++r) {
             const QVariant nome = campo(f, r, "NomeFoto");
             if (!nome.isValid()) {
-                e.problemi << QStringLiteral("%1, %2: «NomeFoto» è Null.").arg(QLatin1String(t), riga(r));
+                e.problemi << QStringLiteral("%1, %2: «NomeFoto» è vuota (nessun valore).").arg(QLatin1String(t), riga(r));
                 continue;
             }
             apostrofo(QStringLiteral("%1.NomeFoto").arg(QLatin1String(t)), nome);
