@@ -9,5 +9,7 @@ class ListaDati;
 namespace RicercaLista {
 
 int primaCheIniziaCon(const ListaDati &lista, const QString &testo);
+// How many entries start with the text, by the same rule.
+int quanteInizianoCon(const ListaDati &lista, const QString &testo);
 
 } // namespace RicercaLista

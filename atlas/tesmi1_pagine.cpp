@@ -6,6 +6,7 @@
 #include "numero_miniatura.h"
 #include "riga_pagina.h"
 
+#include "controls/accessibilita.h"
 #include "controls/etichetta.h"
 #include "controls/griglia.h"
 #include "controls/immagine.h"
@@ -106,8 +107,11 @@ void Tesmi1::RiempiPaginaFoto()
     if (!mostrata)
         FinePagina = 0;
     const int primo = mostrata ? InizioPagina + 1 : 0;
-    RigaPagina::imposta(LabelTotFoto, LabelNomeFoto,
-                        QStringLiteral("Foto %1,%2 di %3").arg(primo).arg(FinePagina).arg(std::max(fotografie, 0)));
+    const QString riga = QStringLiteral("Foto %1,%2 di %3").arg(primo).arg(FinePagina).arg(std::max(fotografie, 0));
+    RigaPagina::imposta(LabelTotFoto, LabelNomeFoto, riga);
+    // The page arrows say which page is shown, so a screen reader speaks it after each step.
+    Accessibilita::annuncia(Avanti, riga);
+    Accessibilita::annuncia(Indietro, riga);
 }
 
 void Tesmi1::Avanti_Click()

@@ -8,6 +8,7 @@
 
 #include "ricerca_lista.h"
 
+#include "controls/accessibilita.h"
 #include "controls/albero.h"
 #include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
@@ -30,6 +31,22 @@ constexpr int Miniature = Tesmi1::FotoPerPagina;
 constexpr int TastoInvio = 13;
 // What the last Enter in the search box searched, kept on the box: its text and list.
 constexpr auto TrovatoDa = "trovatoDa";
+
+QString suggerimentoTrova()
+{
+    return QStringLiteral("Scrivere l'inizio del nome e premere Invio");
+}
+
+// What a screen reader says after Enter in the search box: the entry found and how many start so.
+QString esitoTrova(const ListaDati &lista, int trovato, const QString &testo)
+{
+    if (trovato < 0 || testo.isEmpty())
+        return QStringLiteral("Nessuna specie inizia così");
+    const int quante = RicercaLista::quanteInizianoCon(lista, testo);
+    if (quante == 1)
+        return QStringLiteral("%1: l'unica specie che inizia così").arg(lista.List(trovato));
+    return QStringLiteral("%1: la prima di %2 specie che iniziano così").arg(lista.List(trovato)).arg(quante);
+}
 
 bool senzaModificatori(const QKeyEvent *e)
 {
@@ -93,7 +110,9 @@ void Tesmi1::collegaTastiera()
     };
     for (const auto &[controllo, nome] : nomi)
         controllo->setAccessibleName(QString::fromUtf8(nome));
-    Trova->setAccessibleDescription(QStringLiteral("Scrivere l'inizio del nome e premere Invio"));
+    Trova->setAccessibleDescription(suggerimentoTrova());
+    // What the last search found is said until the text changes; then the hint again.
+    connect(Trova, &QLineEdit::textEdited, this, [this] { Trova->setAccessibleDescription(suggerimentoTrova()); });
     // The card's texts are named by what they say (they take the focus only while they say
     // something); what they are is their description.
     LabelSignificato->setAccessibleDescription(QStringLiteral("Significato del nome"));
@@ -159,6 +178,7 @@ bool Tesmi1::eventFilter(QObject *o, QEvent *e)
             }
             gestore([this] { Trova_KeyDown(TastoInvio); });
             Trova->setProperty(TrovatoDa, trovato >= 0 ? chiave : QString());
+            Accessibilita::annuncia(Trova, esitoTrova(*lista, trovato, Trova->text()));
             if (trovato >= 0)
                 lista->selectionModel()->setCurrentIndex(lista->model()->index(trovato, 0), QItemSelectionModel::NoUpdate);
             return true;

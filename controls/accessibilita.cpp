@@ -74,4 +74,14 @@ void installa()
     Q_UNUSED(fatto);
 }
 
+void annuncia(QWidget *controllo, const QString &testo)
+{
+    if (controllo->accessibleDescription() != testo) {
+        controllo->setAccessibleDescription(testo);   // Qt tells of the change itself
+        return;
+    }
+    QAccessibleEvent e(controllo, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&e);
+}
+
 } // namespace Accessibilita

@@ -40,3 +40,11 @@ Adattamento adattaAllArea(const QSize &client, const QMargins &cornice, const QP
                          dentro(a.posizione.y(), esterno.height(), area.y(), area.height()));
     return a;
 }
+
+double scalaNelloSpazio(const QSize &client, const QSize &dato)
+{
+    if (client.isEmpty() || dato.isEmpty())
+        return 1.0;
+    const double s = std::min(double(dato.width()) / client.width(), double(dato.height()) / client.height());
+    return std::clamp(s, ScalaMinima, 1.0);
+}

@@ -20,3 +20,9 @@ struct Adattamento
 // `client` is the client area at scale 1, `cornice` the frame around it, `centrata` the outer
 // corner the centring computed, `area` the available area; all in pixels.
 Adattamento adattaAllArea(const QSize &client, const QMargins &cornice, const QPoint &centrata, const QRect &area);
+
+// Where the window system places windows itself and tells no program where its panels lie
+// (Wayland), a window that does not fit (adattaAllArea gives a scale below 1) opens maximized
+// instead, and its layout takes the scale that fits the client area it was given: this one.
+// Never above 1: a larger area leaves the layout as designed.
+double scalaNelloSpazio(const QSize &client, const QSize &dato);

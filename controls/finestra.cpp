@@ -3,12 +3,15 @@
 #include "accessibilita.h"
 #include "adattamento.h"
 #include "attesa_archivio.h"
+#include "cornice_x11.h"
 #include "menu_da_tastiera.h"
 #include "messaggi.h"
 #include "twips.h"
 #include "archive/errore_archivio.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -17,6 +20,17 @@
 #include <cmath>
 
 namespace {
+// The frame a window manager last gave a window of the program. It gives the next window the
+// same, so that one is fitted with it before its own is known (on X11 only once the window is on
+// screen, too late for a first placing that must already allow for the title bar).
+QMargins corniceVista;
+
+// Wayland places windows itself and tells no program where its panels lie.
+bool compositorePosiziona()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 std::function<QSizeF()> schermoSostituito;
 std::function<QRectF()> areaSostituita;
 
@@ -31,6 +45,15 @@ QFont fontInScala(const QFont &progetto, double s)
         f.setPixelSize(std::max(1, int(std::lround(progetto.pixelSize() * s))));
     else if (progetto.pointSizeF() > 0)
         f.setPointSizeF(progetto.pointSizeF() * s);
+    return f;
+}
+
+QFont piuPiccolo(QFont f)
+{
+    if (f.pixelSize() > 1)
+        f.setPixelSize(f.pixelSize() - 1);
+    else if (f.pointSizeF() > 1)
+        f.setPointSizeF(f.pointSizeF() * 0.95);
     return f;
 }
 } // namespace
@@ -84,8 +107,7 @@ void FinestraBase::Show()
         adattaAlloSchermo();
     }
     show();
-    if (m_adattata && cornice() != m_corniceAdattata)
-        adattaAlloSchermo();
+    riadattaSeServe();
     raise();
     activateWindow();
     // The focus shows from the first frame, as after a Tab: the keyboard's road starts where the
@@ -197,33 +219,92 @@ void FinestraBase::centra(double sopraCentro)
 
 QMargins FinestraBase::cornice() const
 {
+    if (!isWindow())
+        return QMargins();
+    if (const QMargins x11 = CorniceX11::estensioni(this); !x11.isNull())
+        return x11;
     const QRect f = frameGeometry(), g = geometry();
     if (!isWindow() || f.size() == g.size())
         return QMargins();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    // While the window manager is framing the window, Qt may report for a moment a frame smaller
+    // than the window: no frame yet.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return QMargins();
+    return m;
+}
+
+QSize FinestraBase::clientProgetto() const
+{
+    return QSize(Twips::inPixel(m_larghezzaTwips), Twips::inPixel(m_altezzaTwips));
 }
 
 void FinestraBase::adattaAlloSchermo()
 {
     const QRectF t = areaDisponibileTwips();
     const QRect area(Twips::inPixel(t.x()), Twips::inPixel(t.y()), Twips::inPixel(t.width()), Twips::inPixel(t.height()));
-    const QSize client(Twips::inPixel(m_larghezzaTwips), Twips::inPixel(m_altezzaTwips));
+    const QSize client = clientProgetto();
     const QPoint centrata = m_centrata ? QPoint(Twips::inPixel(m_leftTwips), Twips::inPixel(m_topTwips)) : pos();
-    const QMargins c = cornice();
+    const QMargins propria = cornice();
+    if (!propria.isNull())
+        corniceVista = propria;
+    const QMargins c = propria.isNull() ? corniceVista : propria;
     const Adattamento a = adattaAllArea(client, c, centrata, area);
     m_adattata = true;
     m_corniceAdattata = c;
+    if (compositorePosiziona()) {
+        m_massimizzata = a.scala < 1;
+        if (m_massimizzata) {
+            // The compositor gives the size; resizeEvent lays the window out in it.
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setWindowState(windowState() | Qt::WindowMaximized);
+        } else {
+            impostaScala(1.0);
+            setFixedSize(client);
+        }
+        return;
+    }
     impostaScala(a.scala);
     setFixedSize(a.client);
-    move(a.posizione);
+    // Placed by its client area, the frame around it where it stands: what Qt believes of the
+    // frame (none, before the window manager has framed it) does not come into it.
+    setGeometry(QRect(a.posizione + QPoint(c.left(), c.top()), a.client));
 }
 
-void FinestraBase::moveEvent(QMoveEvent *e)
+void FinestraBase::riadattaSeServe()
 {
-    QWidget::moveEvent(e);
-    // A window manager gives the window its frame only once it is on screen: fit again with it.
-    if (m_adattata && isVisible() && cornice() != m_corniceAdattata)
+    if (!m_adattata || !isVisible())
+        return;
+    const QMargins propria = cornice();
+    if (!propria.isNull() && propria != m_corniceAdattata)
         adattaAlloSchermo();
+}
+
+bool FinestraBase::event(QEvent *e)
+{
+    const bool r = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::WindowActivate:
+    case QEvent::ActivationChange:
+        // A window manager frames a window once it is on screen, and says so without moving it:
+        // its frame is known by the time the window is activated, at the latest.
+        riadattaSeServe();
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+void FinestraBase::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    if (m_massimizzata)
+        impostaScala(scalaNelloSpazio(clientProgetto(), size()));
 }
 
 void FinestraBase::impostaScala(double s)
@@ -251,6 +332,12 @@ void FinestraBase::impostaScala(double s)
     }
     for (QWidget *c : controlli)
         Twips::riapplica(c);
+    // An option's mark keeps its size at every scale, so its text has less room than the layout
+    // gave it: the font gives way until the text fits.
+    for (QWidget *c : controlli)
+        if (qobject_cast<QRadioButton *>(c) || qobject_cast<QCheckBox *>(c))
+            for (int passo = 0; passo < 20 && c->sizeHint().width() > c->width(); ++passo)
+                c->setFont(piuPiccolo(c->font()));
     update();
 }
 

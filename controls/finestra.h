@@ -47,11 +47,14 @@ public:
     double leftTwips() const;
     double topTwips() const;
 
-    // The fit to the screen's available area: a window larger than the area with its frame is
-    // shown scaled down as a whole (layout, fonts and pictures together) so that it fits; one that
-    // fits stays where the centring put it, moved the least needed to lie inside the area. Show
-    // runs it after the load; it runs again when the window system gives the window a frame of
-    // another size.
+    // The fit to the screen's available area, frame included: a window larger than the area with
+    // its frame is shown scaled down as a whole (layout, fonts and pictures together) so that it
+    // fits; one that fits stays where the centring put it, moved the least needed to lie inside the
+    // area. Until the window manager has framed the window, the frame it gave the program's other
+    // windows stands for its own. Show runs the fit after the load; it runs again once the
+    // window's own frame is known, if that differs. Under Wayland, which places windows itself and
+    // tells no program where its panels lie, a window that does not fit opens maximized instead
+    // and lays itself out, scaled, in the size it is given.
     void adattaAlloSchermo();
     double scala() const { return m_scala; }
 
@@ -78,12 +81,15 @@ protected:
     void applicaStrati();
 
     void paintEvent(QPaintEvent *e) override;
-    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
 
 private:
     void impostaScala(double s);
     QMargins cornice() const;
+    void riadattaSeServe();
+    QSize clientProgetto() const;
 
     struct Dichiarato { QPointer<QWidget> w; bool conFinestra; };
     std::vector<Dichiarato> m_dichiarati;
@@ -95,7 +101,8 @@ private:
     double m_larghezzaTwips, m_altezzaTwips;
     double m_scala = 1.0;
     bool m_adattata = false;
-    QMargins m_corniceAdattata;
+    QMargins m_corniceAdattata;   // the frame the fit was made with (its own, or the one seen last)
+    bool m_massimizzata = false;  // Wayland: maximized, scaled to the size given
 };
 
 // The window runtime: windows are created by name on their first use and live until unloaded.

@@ -2,6 +2,7 @@
 
 #include "disegno_risultato.h"
 #include "common/grafica.h"
+#include "controls/accessibilita.h"
 #include "controls/caratteri.h"
 #include "controls/etichetta.h"
 #include "controls/pulsante.h"
@@ -169,14 +170,14 @@ void FinestraRicerca::mostraEsito()
 {
     Risultati->clear();
     if (!m_erroreIndice.isEmpty()) {
-        LabelEsito->setCaption(m_erroreIndice);
+        esito(m_erroreIndice);
         return;
     }
     if (!m_indice) {
-        LabelEsito->setCaption(QStringLiteral("Preparazione della ricerca…"));
+        esito(QStringLiteral("Preparazione della ricerca…"));
         return;
     }
-    LabelEsito->setCaption(m_esito.intestazione());
+    esito(m_esito.intestazione());
     size_t i = 0;
     for (Ricerca::Tipo tipo : Ricerca::Tipi) {
         const int n = m_esito.conteggi[size_t(tipo)];
@@ -201,6 +202,14 @@ void FinestraRicerca::mostraEsito()
         }
         gruppo->setExpanded(true);
     }
+}
+
+void FinestraRicerca::esito(const QString &testo)
+{
+    LabelEsito->setCaption(testo);
+    // Said where the user is typing as well: a screen reader speaks the counts after each search.
+    Accessibilita::annuncia(LabelEsito, testo);
+    Accessibilita::annuncia(TestoRicerca, testo);
 }
 
 void FinestraRicerca::spostaScelta(int passo)

@@ -52,6 +52,7 @@ private:
     void TestoRicerca_Change();
     void cerca();
     void mostraEsito();
+    void esito(const QString &testo);   // the heading line, told to screen readers too
     void spostaScelta(int passo);
     void apriScelto();
     void apriVoce(QTreeWidgetItem *item);

@@ -6,6 +6,7 @@
 #include "common/grafica.h"
 #include "common/tesmi_mod.h"
 #include "archive/percorsi.h"
+#include "controls/accessibilita.h"
 #include "controls/albero.h"
 #include "controls/caratteri.h"
 #include "controls/etichetta.h"
@@ -153,6 +154,12 @@ void Tesmi2::MostraPagina()
     // leaves the box empty rather than showing the previous page under the new key.
     if (!NoteBmp->caricaScelta(cartella, pagina, Ripieghi::PaginaMorfologia))
         NoteBmp->svuotaImmagine();
+    // The arrows say which page is shown, so a screen reader speaks it after each step.
+    if (const int i = TreeView1->indicePerChiave(ChiaveCorrente); i > 0) {
+        const QString detta = QStringLiteral("%1, pagina %2 di %3").arg(TreeView1->testo(i)).arg(i).arg(ultimaPagina());
+        Accessibilita::annuncia(FrecciaAvanti, detta);
+        Accessibilita::annuncia(FrecciaIndietro, detta);
+    }
 }
 
 void Tesmi2::VaiAPagina(int indice)

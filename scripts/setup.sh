@@ -13,6 +13,8 @@ PACKAGES=(
   # libraries
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libicu-dev
   mdbtools mdbtools-dev libglib2.0-dev libseccomp-dev
+  # the frame the X11 window manager gives a window
+  libxcb1-dev
   # the search's Italian stemmer (Snowball)
   libstemmer-dev
   # pictures: libjpeg-turbo (its libjpeg API decodes; its TurboJPEG API writes the benchmarks' photographs)
@@ -26,8 +28,10 @@ PACKAGES=(
 )
 
 PACKAGES_TEST=(
-  # an X display of a test's own
-  xvfb
+  # an X display of a test's own, and xprop to read the frame a window manager gives
+  xvfb x11-utils
+  # the windows under a window manager that frames them, and under a Wayland compositor
+  openbox weston qt6-wayland
   # the installation test and the package: validators, manual pages, icon sizes, lintian
   desktop-file-utils appstream man-db file dpkg-dev lintian
   # the printed pages checked with real PDF tools: pdftotext, pdfinfo, pdfimages

@@ -9,7 +9,9 @@
 #include "app/menu.h"
 #include "app/sezioni.h"
 #include "atlas/tesmi1.h"
+#include "controls/etichetta.h"
 #include "controls/immagine.h"
+#include "finder/finestra_ricerca.h"
 #include "controls/schede_tab.h"
 #include "supporto/controlli.h"
 #include "supporto/registratori.h"
@@ -17,6 +19,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -45,6 +48,11 @@ QStringList senzaNome(QWidget *finestra)
 }
 
 QAccessibleInterface *interfaccia(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
+
+// What a screen reader reads of a control now: its description (what the control now says, where
+// its name stays what it is). Qt passes the change on to a screen reader only while a platform's
+// accessibility is active, which Qt's headless platform never is: the text read is checked here.
+QString descrizione(QObject *o) { return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Description); }
 
 } // namespace
 
@@ -141,6 +149,92 @@ private slots:
         QCOMPARE(interfaccia(f)->role(), QAccessible::Window);
         QVERIFY(!interfaccia(f)->text(QAccessible::Name).isEmpty());
         QCOMPARE(senzaNome(f), QStringList());
+    }
+
+    // A new page of thumbnails is told by its page line and by the arrows that turned it.
+    void paginaMiniature()
+    {
+        Registratori r;
+        auto *a = static_cast<Tesmi1 *>(Finestre::mostra(QStringLiteral("Tesmi1")));
+        presente<SchedeTab>(a, QStringLiteral("SSTab1"))->setTab(2);
+        a->Sistematica_NodeClick(2);
+        auto *avanti = presente<ImageBox>(a, QStringLiteral("Avanti"));
+        auto *indietro = presente<ImageBox>(a, QStringLiteral("Indietro"));
+        auto *riga = presente<Etichetta>(a, QStringLiteral("LabelTotFoto"));
+        QVERIFY(riga->Caption().startsWith(QStringLiteral("Foto 1,")));
+        QCOMPARE(descrizione(avanti), riga->Caption());
+        if (!avanti->isHidden()) {
+            a->Avanti_Click();
+            QVERIFY(riga->Caption().startsWith(QStringLiteral("Foto 19,")));
+        }
+        QCOMPARE(interfaccia(riga)->text(QAccessible::Name), riga->Caption());
+        QCOMPARE(descrizione(avanti), riga->Caption());
+        QCOMPARE(descrizione(indietro), riga->Caption());
+        QCOMPARE(interfaccia(avanti)->text(QAccessible::Name), QStringLiteral("Pagina successiva delle miniature"));
+        QVERIFY2(r.messaggi.isEmpty(), qPrintable(r.messaggi.join(QLatin1Char('\n'))));
+    }
+
+    // Enter in Trova tells what it found and how many species start so, or that none does;
+    // typing brings the hint back.
+    void trova()
+    {
+        Registratori r;
+        auto *a = static_cast<Tesmi1 *>(Finestre::mostra(QStringLiteral("Tesmi1")));
+        presente<SchedeTab>(a, QStringLiteral("SSTab1"))->setTab(1);
+        auto *trova = presente<QLineEdit>(a, QStringLiteral("Trova"));
+        trova->setFocus();
+        const QString suggerimento = descrizione(trova);
+        QVERIFY(!suggerimento.isEmpty());
+        QTest::keyClicks(trova, QStringLiteral("ros"));
+        QCOMPARE(descrizione(trova), suggerimento);
+        QTest::keyClick(trova, Qt::Key_Return);
+        const QRegularExpression trovata(QStringLiteral("^Ros[a-z]* [a-z-]+: (la prima di (\\d+) specie che iniziano così|l'unica specie che inizia così)$"));
+        const auto m = trovata.match(descrizione(trova));
+        QVERIFY2(m.hasMatch(), qPrintable(descrizione(trova)));
+        QVERIFY(m.captured(2).isEmpty() || m.captured(2).toInt() > 1);
+
+        QTest::keyClicks(trova, QStringLiteral("zzz"));
+        QCOMPARE(descrizione(trova), suggerimento);
+        QTest::keyClick(trova, Qt::Key_Return);
+        QCOMPARE(descrizione(trova), QStringLiteral("Nessuna specie inizia così"));
+        QVERIFY2(r.messaggi.isEmpty(), qPrintable(r.messaggi.join(QLatin1Char('\n'))));
+    }
+
+    // A step through the lessons is told by the arrows: the topic and where it stands.
+    void paginaMorfologia()
+    {
+        Registratori r;
+        FinestraBase *m = Finestre::mostra(QStringLiteral("Tesmi2"));
+        auto *avanti = presente<ImageBox>(m, QStringLiteral("FrecciaAvanti"));
+        auto *albero = presente<Albero>(m, QStringLiteral("TreeView1"));
+        avanti->setFocus();
+        QTest::keyClick(avanti, Qt::Key_Return);
+        const int pagina = albero->selezionato();
+        QVERIFY(pagina > 1);
+        const QString atteso = QStringLiteral("%1, pagina %2 di 62").arg(albero->testo(pagina)).arg(pagina);
+        QCOMPARE(descrizione(avanti), atteso);
+        QCOMPARE(descrizione(presente<ImageBox>(m, QStringLiteral("FrecciaIndietro"))), atteso);
+        QVERIFY2(r.messaggi.isEmpty(), qPrintable(r.messaggi.join(QLatin1Char('\n'))));
+    }
+
+    // The search window tells its counts where the user types and on its heading line.
+    void conteggiRicerca()
+    {
+        Registratori r;
+        FinestraBase *f = Finestre::mostra(QStringLiteral("Ricerca"));
+        auto *ricerca = qobject_cast<FinestraRicerca *>(f);
+        QVERIFY(ricerca);
+        QTRY_VERIFY_WITH_TIMEOUT(ricerca->indicePronto(), 120000);
+        auto *campo = presente<QLineEdit>(f, QStringLiteral("TestoRicerca"));
+        auto *riga = presente<Etichetta>(f, QStringLiteral("LabelEsito"));
+        QTest::keyClicks(campo, QStringLiteral("abete"));
+        QTRY_COMPARE(ricerca->esito().scritto, QStringLiteral("abete"));
+        const QString intestazione = ricerca->esito().intestazione();
+        QVERIFY(intestazione.startsWith(QStringLiteral("Risultati per «abete»")));
+        QTRY_COMPARE(descrizione(campo), intestazione);
+        QCOMPARE(descrizione(riga), intestazione);
+        QCOMPARE(interfaccia(riga)->text(QAccessible::Name), QStringLiteral("Esito della ricerca"));
+        QVERIFY2(r.messaggi.isEmpty(), qPrintable(r.messaggi.join(QLatin1Char('\n'))));
     }
 };
 

@@ -105,6 +105,32 @@ private slots:
             QVERIFY(qAbs((fuori.left() - area.left()) - (area.right() - fuori.right())) <= 1);
     }
 
+    // Under Wayland a window that does not fit opens maximized and takes the scale that fits the
+    // client area the compositor gives, never above its design.
+    void spazioDato_data()
+    {
+        QTest::addColumn<QSize>("dato");
+        QTest::addColumn<double>("scala");
+        QTest::newRow("1280 x 720 less a panel and a title bar") << QSize(1280, 658) << 658.0 / 720;
+        QTest::newRow("wide and low: the height decides") << QSize(2000, 600) << 600.0 / 720;
+        QTest::newRow("narrow and tall: the width decides") << QSize(800, 1000) << 800.0 / 1024;
+        QTest::newRow("larger than the design: as designed") << QSize(1920, 1080) << 1.0;
+        QTest::newRow("tiny: no smaller than a quarter") << QSize(100, 100) << 0.25;
+        QTest::newRow("nothing given yet: as designed") << QSize(0, 0) << 1.0;
+    }
+    void spazioDato()
+    {
+        QFETCH(QSize, dato);
+        QFETCH(double, scala);
+        const QSize progetto(1024, 720);
+        QCOMPARE(scalaNelloSpazio(progetto, dato), scala);
+        if (scala > 0.25 && !dato.isEmpty()) {
+            // The layout at that scale lies within the size given.
+            QVERIFY(progetto.width() * scala <= dato.width() + 1e-9);
+            QVERIFY(progetto.height() * scala <= dato.height() + 1e-9);
+        }
+    }
+
     // A window shown on a screen smaller than itself: the whole window shrinks (size, controls,
     // fonts), its controls keep their twips, and it lies inside the available area.
     void finestraTroppoGrande()
