@@ -307,12 +307,15 @@ QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
         Motore::esegui(db, QStringLiteral("DETACH parte"), mostrato);
         parte = QByteArray();
     }
+    // The joined database's own pages, copied once into the result: no intermediate copy.
     sqlite3_int64 dimensione = 0;
-    unsigned char *immagine = sqlite3_serialize(db, "main", &dimensione, 0);
-    if (!immagine)
+    if (const unsigned char *pagine = sqlite3_serialize(db, "main", &dimensione, SQLITE_SERIALIZE_NOCOPY))
+        return QByteArray(reinterpret_cast<const char *>(pagine), qsizetype(dimensione));
+    unsigned char *copia = sqlite3_serialize(db, "main", &dimensione, 0);
+    if (!copia)
         throw std::bad_alloc();
-    QByteArray risultato(reinterpret_cast<const char *>(immagine), qsizetype(dimensione));
-    sqlite3_free(immagine);
+    QByteArray risultato(reinterpret_cast<const char *>(copia), qsizetype(dimensione));
+    sqlite3_free(copia);
     return risultato;
 }
 
