@@ -24,6 +24,10 @@ void ripristina();
 inline const char *const TitoloErrore = "Messaggio di Errore";
 
 // The texts of errors no handler foresaw, caught at the event boundary.
-inline const char *const ErroreImprevisto = "Si è verificato un errore imprevisto: l'operazione è stata interrotta.";
-inline const char *const MemoriaInsufficiente = "Memoria insufficiente: l'operazione è stata interrotta.";
+// Each ends with what the user can do, as the archive's messages do (archive/rimedi.h).
+inline const char *const ErroreImprevisto = "Si è verificato un errore imprevisto: l'operazione è stata interrotta. "
+                                            "Riprovare; se l'errore si ripete, «tesmi-verifica» controlla l'archivio "
+                                            "senza modificarlo.";
+inline const char *const MemoriaInsufficiente = "Memoria insufficiente: l'operazione è stata interrotta. Chiudere altri "
+                                                "programmi per liberare memoria, poi riprovare.";
 } // namespace Messaggi

@@ -2,6 +2,8 @@
 
 #include "quaderno.h"
 
+#include "archive/rimedi.h"
+
 #include "controls/caratteri.h"
 #include "controls/casella_elenco.h"
 #include "controls/etichetta.h"
@@ -153,10 +155,11 @@ void Glossario::Form_Load()
     if (colonne <= ColFoto)
         throw ErroreArchivio(QStringLiteral(
             "La tabella «Tesmi_Glossario» dell'archivio «%1» ha %2: ne servono almeno tre "
-            "(termine, significato, nome dell'immagine).")
+            "(termine, significato, nome dell'immagine). %3")
                                  .arg(Archivio::percorsoLeggibile(TesmiMod::PercorsoArchivio),
                                       colonne == 1 ? QStringLiteral("una sola colonna")
-                                                   : QStringLiteral("%1 colonne").arg(colonne)));
+                                                   : QStringLiteral("%1 colonne").arg(colonne),
+                                      QString::fromUtf8(Rimedi::SostituireArchivio)));
 
     Lista->Clear();
     mshGlossario->setCol(ColTermine);

@@ -110,7 +110,9 @@ int main(int argc, char **argv)
         try {
             return Termini::scrivi(base, specie);
         } catch (const std::bad_alloc &) {
-            scrivi(stderr, QStringLiteral("Memoria insufficiente per leggere il glossario."));
+            RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"),
+                                      QStringLiteral("memoria insufficiente per leggere il glossario. %1")
+                                          .arg(QString::fromUtf8(Rimedi::LiberareMemoria)));
             return 2;
         }
     }
