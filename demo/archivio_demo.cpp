@@ -42,7 +42,7 @@ CREATE TABLE Tesmi_Glossario (
 class Comando
 {
 public:
-    Comando(sqlite3 *db, const char *sql) : m_db(db)
+    Comando(sqlite3 *db, const char *sql)
     {
         if (sqlite3_prepare_v2(db, sql, -1, &m_st, nullptr) != SQLITE_OK)
             m_st = nullptr;
@@ -77,7 +77,6 @@ public:
     }
 
 private:
-    sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
     int m_n = 0;
 };

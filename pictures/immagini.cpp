@@ -25,8 +25,9 @@ QString chiaveImmagine(const QString &base, char tipo, const QSize &s, const QRe
         .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
-// The embedded thumbnail drawn at `dimensione`, when it is fit to stand for the photograph `dati`.
-QImage daMiniaturaExif(const QByteArray &dati, const Intestazione &h, const QSize &dimensione)
+// The embedded thumbnail drawn at `dimensione`, when it is fit to stand for the photograph whose
+// header is `h`: decided from the header alone.
+QImage daMiniaturaExif(const Intestazione &h, const QSize &dimensione)
 {
     if (h.miniaturaExif.isEmpty() || h.progressiva)
         return QImage();
@@ -97,7 +98,7 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
     const QString chiave = chiaveImmagine(l.base, esif ? 'm' : 'f', dimensione, ritaglio);
     QImage img;
     if (esif && !ritaglio.isValid()) {
-        img = daMiniaturaExif(*l.dati, *l.h, dimensione);
+        img = daMiniaturaExif(*l.h, dimensione);
         if (!img.isNull())
             img.setText(DallaCamera, QStringLiteral("1"));   // kept with the picture in the cache
     }

@@ -371,6 +371,15 @@ void generatore(const QStringList &argomenti)
 
 // A base folder for an Access archive: the archive itself and, under each picture name it holds,
 // a hard link to a pool picture of the same kind.
+// A picture of the pool under a new name: a hard link, or a copy where the folders' file systems
+// differ; a folder missing pictures would measure another road.
+void collegaFile(const QString &origine, const QString &nuovo)
+{
+    if (::link(QFile::encodeName(origine).constData(), QFile::encodeName(nuovo).constData()) != 0
+        && !QFile::copy(origine, nuovo))
+        esci(QStringLiteral("non riesco a mettere %1 in %2").arg(origine, nuovo));
+}
+
 void cartellaAccess(const QString &mdb, const QString &pool, const QString &base)
 {
     QDir b(base);
@@ -381,7 +390,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
         esci(QStringLiteral("non riesco a mettere l'archivio in %1").arg(base));
     // Morphology pages are not named by the archive: the pool's own.
     for (const QFileInfo &f : QDir(QDir(pool).filePath(QStringLiteral("Morfologia"))).entryInfoList(QDir::Files))
-        ::link(QFile::encodeName(f.filePath()).constData(), QFile::encodeName(b.filePath(QStringLiteral("Morfologia/") + f.fileName())).constData());
+        collegaFile(f.filePath(), b.filePath(QStringLiteral("Morfologia/") + f.fileName()));
 
     const auto archivio = Archivio::apri(mdb);
     auto collega = [&](const char *sotto, const char *sql) {
@@ -400,7 +409,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
                 if (QFileInfo::exists(nuovo))
                     continue;
                 const QString origine = QDir(pool).filePath(QString::fromLatin1(sotto) + u'/' + origini.at(k++ % origini.size()));
-                ::link(QFile::encodeName(origine).constData(), QFile::encodeName(nuovo).constData());
+                collegaFile(origine, nuovo);
             }
     };
     collega("FotoTesmi", "SELECT NomeFoto FROM Tesmi_Foto UNION SELECT NomeFoto FROM SAFotoTesmi");
@@ -408,8 +417,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
     collega("Glossario", "SELECT NomeFoto FROM Tesmi_Glossario");
     for (const char *nome : {"FotoTesmi/_immagine_non_disponibile.jpg", "FotoTesmi/Immagine_non_disponibile.jpg",
                              "Tavole/Tavola_non_disponibile.jpg", "Morfologia/Immagine_non_disponibile.jpg"})
-        ::link(QFile::encodeName(QDir(pool).filePath(QString::fromLatin1(nome))).constData(),
-               QFile::encodeName(b.filePath(QString::fromLatin1(nome))).constData());
+        collegaFile(QDir(pool).filePath(QString::fromLatin1(nome)), b.filePath(QString::fromLatin1(nome)));
     Archivio::dimenticaCache();
 }
 

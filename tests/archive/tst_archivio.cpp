@@ -483,7 +483,6 @@ private slots:
         } catch (const ErroreArchivio &e) {
             for (const QString &n : nomi)
                 QVERIFY2(e.messaggio().contains(n), qPrintable(e.messaggio()));
-                VERIFICA_STILE(e.messaggio());
             QVERIFY2(e.messaggio().contains("ArchivioTesmi.mdb"), qPrintable(e.messaggio()));
             VERIFICA_STILE(e.messaggio());
         }

@@ -99,7 +99,9 @@ QString nome(const ImageBox *b) { return b->haImmagine() ? QFileInfo(b->fileImma
 QImage vistaPronta(ImageBox *b, const QRect &r)
 {
     b->grab(r);   // the first paint asks for the picture
-    QTest::qWaitFor([b] { return !b->inAttesa(); }, 60000);
+    // Still waiting after a minute: a null picture, which every caller rejects.
+    if (!QTest::qWaitFor([b] { return !b->inAttesa(); }, 60000))
+        return QImage();
     return b->grab(r).toImage();
 }
 
@@ -214,6 +216,7 @@ private slots:
                 vistaPronta(note, QRect(0, 0, 50, 50));
                 QTRY_COMPARE(nome(note), mostrata ? nomeFile : ripiego);
                 const QImage vista = vistaPronta(note, QRect(0, 0, 50, 50));
+                QVERIFY(!vista.isNull());
                 QCOMPARE(bianco(vista, QPoint(10, 10)), mostrata);
                 QVERIFY(mostrata || vista.pixelColor(10, 10).alpha() == 255);   // the fallback's grey, not an empty box
                 // The window goes on: the next page shows.
@@ -241,6 +244,7 @@ private slots:
                 vistaPronta(foto, QRect(0, 0, 200, 200));
                 QTRY_COMPARE(nome(foto), mostrata ? nomeFile : ripiego);
                 const QImage vista = vistaPronta(foto, QRect(0, 0, 200, 200));
+                QVERIFY(!vista.isNull());
                 QCOMPARE(bianco(vista, QPoint(100, 100)), mostrata);
                 // Drawn: the fallback's grey, not an empty box.
                 QVERIFY(mostrata || vista.pixelColor(100, 100).alpha() == 255);
@@ -290,6 +294,7 @@ private slots:
         QCOMPARE(b->inAttesa(), primaLenta);
         QVERIFY(b->LoadPicture(seconda));
         const QImage vista = vistaPronta(b, QRect(0, 0, 300, 200));
+        QVERIFY(!vista.isNull());
         auto blu = [](const QColor &c) { return c.blue() > 200 && c.red() < 50 && c.green() < 50; };
         QVERIFY(blu(vista.pixelColor(150, 100)));
         // A late result for the first picture, had there been one, is dropped.
