@@ -120,10 +120,14 @@ void limita(const std::string &archivio)
             sigaction(SIGXCPU, &a, nullptr);
         }
     }
+#ifndef TESMI_SANITIZZATO
     if (getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur == RLIM_INFINITY) {
         r.rlim_cur = rlim_t(LimitiLettore::MemoriaMassima);
         setrlimit(RLIMIT_AS, &r);
     }
+#endif
+    // A sanitized reader keeps terabytes of address space for its shadow memory: an address-space
+    // limit would end it at start, so there the sanitizer's own allocation bound stands in.
     lungaMemoria = componi(lineaMemoria, sizeof lineaMemoria,
                            "la memoria non basta per leggere «" + archivio + "». " + Rimedi::LiberareMemoria);
 }
