@@ -371,8 +371,8 @@ void generatore(const QStringList &argomenti)
 
 // A base folder for an Access archive: the archive itself and, under each picture name it holds,
 // a hard link to a pool picture of the same kind.
-// A picture of the pool under a new name: a hard link, or a copy where the folders' file systems
-// differ; a folder missing pictures would measure another road.
+// A file of the pool (the archive, a picture) under a new name: a hard link, or a copy where the
+// folders' file systems differ; a folder missing any would measure another road.
 void collegaFile(const QString &origine, const QString &nuovo)
 {
     if (::link(QFile::encodeName(origine).constData(), QFile::encodeName(nuovo).constData()) != 0
@@ -385,9 +385,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
     QDir b(base);
     for (const char *sotto : {"FotoTesmi", "Tavole", "Morfologia", "Glossario"})
         b.mkpath(QString::fromLatin1(sotto));
-    if (::link(QFile::encodeName(mdb).constData(), QFile::encodeName(b.filePath(QStringLiteral("ArchivioTesmi.mdb"))).constData()) != 0
-        && !QFile::copy(mdb, b.filePath(QStringLiteral("ArchivioTesmi.mdb"))))
-        esci(QStringLiteral("non riesco a mettere l'archivio in %1").arg(base));
+    collegaFile(mdb, b.filePath(QStringLiteral("ArchivioTesmi.mdb")));
     // Morphology pages are not named by the archive: the pool's own.
     for (const QFileInfo &f : QDir(QDir(pool).filePath(QStringLiteral("Morfologia"))).entryInfoList(QDir::Files))
         collegaFile(f.filePath(), b.filePath(QStringLiteral("Morfologia/") + f.fileName()));
