@@ -49,7 +49,7 @@ private:
     std::function<bool(QContextMenuEvent *)> m_apri;
 };
 
-// Where "Salva come PDF…" starts: the user's documents, never the base folder, even when the
+// Where "Salvare … come PDF…" starts: the user's documents, never the base folder, even when the
 // program was started inside the documents folder (then the home folder, or the temporary one).
 QString cartellaDocumenti()
 {
