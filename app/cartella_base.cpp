@@ -38,11 +38,11 @@ Scelta chiedi(const QString &testo, bool conDemo, const QString &ricordata)
     box.setObjectName(QStringLiteral("SceltaCartella"));
     QPushButton *ultima = ricordata.isEmpty()
                               ? nullptr
-                              : box.addButton(QStringLiteral("Apri l'ultima cartella usata"), QMessageBox::ActionRole);
-    QPushButton *altra = box.addButton(QStringLiteral("Scegli un'altra cartella…"), QMessageBox::ActionRole);
-    QPushButton *demo = conDemo ? box.addButton(QStringLiteral("Apri la cartella dimostrativa"), QMessageBox::ActionRole)
+                              : box.addButton(QStringLiteral("Riaprire l'ultima cartella usata"), QMessageBox::ActionRole);
+    QPushButton *altra = box.addButton(QStringLiteral("Scegliere un'altra cartella…"), QMessageBox::ActionRole);
+    QPushButton *demo = conDemo ? box.addButton(QStringLiteral("Aprire la cartella dimostrativa"), QMessageBox::ActionRole)
                                 : nullptr;
-    QPushButton *continua = box.addButton(QStringLiteral("Continua"), QMessageBox::RejectRole);
+    QPushButton *continua = box.addButton(QStringLiteral("Continuare"), QMessageBox::RejectRole);
     altra->setObjectName(QStringLiteral("AltraCartella"));
     continua->setObjectName(QStringLiteral("Continua"));
     if (demo)
@@ -74,10 +74,10 @@ QString scegliCartella(const QString &partenza)
     // anyone: the write fails quietly and nothing lands on disk.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null/tesmi"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null/tesmi"));
-    QFileDialog dialogo(QApplication::activeWindow(), QStringLiteral("Scegli la cartella di Tesmi"), partenza);
+    QFileDialog dialogo(QApplication::activeWindow(), QStringLiteral("Scegliere la cartella di Tesmi"), partenza);
     dialogo.setFileMode(QFileDialog::Directory);
     dialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
-    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Scegli"));
+    dialogo.setLabelText(QFileDialog::Accept, QStringLiteral("Scegliere"));
     dialogo.setLabelText(QFileDialog::Reject, QStringLiteral("Annulla"));
     dialogo.setLabelText(QFileDialog::LookIn, QStringLiteral("Cerca in:"));
     dialogo.setLabelText(QFileDialog::FileName, QStringLiteral("Cartella:"));
@@ -126,8 +126,9 @@ QString testoDomanda(const QString &problema, const QString &ricordata, bool con
     // only what the dialog's buttons offer.
     const QString demo = conDemo ? QStringLiteral(", aprire la cartella dimostrativa che accompagna il programma,")
                                  : QString();
+    // Each button's label is the sentence's own words, so the sentence needs not name them.
     return problema
-           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella («Scegli un'altra cartella…»)%2 oppure "
+           + QStringLiteral("\n\nSi può %1scegliere un'altra cartella%2 oppure "
                             "continuare: le sezioni diranno che l'archivio manca, e per cambiare cartella basterà "
                             "riavviare il programma.")
                  .arg(ultima, demo);

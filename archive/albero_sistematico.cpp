@@ -2,15 +2,22 @@
 
 #include "errore_archivio.h"
 #include "numeri.h"
+#include "rimedi.h"
 
 namespace {
+
+// A fault of the table's rows or columns, with what the archive's author can do about it.
+[[noreturn]] void difetto(const QString &cosa)
+{
+    throw ErroreArchivio(cosa + QLatin1Char(' ') + QString::fromUtf8(Rimedi::CorreggereConAccess));
+}
 
 int colonna(const Recordset &r, const char *nome)
 {
     for (int i = 0; i < r.numeroColonne(); ++i)
         if (r.colonne().at(i).compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
             return i;
-    throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» manca la colonna «%1».").arg(QLatin1String(nome)));
+    difetto(QStringLiteral("Nella tabella «Tesmi_Generi» manca la colonna «%1».").arg(QLatin1String(nome)));
 }
 
 } // namespace
@@ -43,33 +50,33 @@ AlberoSistematico costruisciAlbero(const Recordset &generi)
             for (int l = 0; l < 4; ++l) {
                 const QVariant codice = generi.valore(i, cCodice[l]);
                 if (!codice.isValid())
-                    throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) non ha il "
-                                                        "codice «%3».")
-                                             .arg(r)
-                                             .arg(genereDellaRiga(), QLatin1String(NomiCodice[l])));
+                    difetto(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) non ha il "
+                                           "codice «%3».")
+                                .arg(r)
+                                .arg(genereDellaRiga(), QLatin1String(NomiCodice[l])));
                 const double valore = valoreNumerico(codice);
                 const bool diverso = l < 3 ? valore != ultimoCodice[l] : valore != double(ultimoCodiceGenere);
                 if (!(nuovoRamo || diverso))
                     continue;
                 const QVariant nome = generi.valore(i, cNome[l]);
                 if (!nome.isValid())
-                    throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) non ha il "
-                                                        "nome «%3».")
-                                             .arg(r)
-                                             .arg(genereDellaRiga(), QLatin1String(NomiNome[l])));
+                    difetto(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) non ha il "
+                                           "nome «%3».")
+                                .arg(r)
+                                .arg(genereDellaRiga(), QLatin1String(NomiNome[l])));
                 if (l > 0 && ultimoNodo[l - 1] == 0)
-                    throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) aggiunge "
-                                                        "«%3» all'albero prima che esista un livello superiore: controllare "
-                                                        "il codice «%4».")
-                                             .arg(r)
-                                             .arg(genereDellaRiga(), nome.toString(), QLatin1String(NomiCodice[l - 1])));
+                    difetto(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) aggiunge "
+                                           "«%3» all'albero prima che esista un livello superiore: controllare "
+                                           "il codice «%4».")
+                                .arg(r)
+                                .arg(genereDellaRiga(), nome.toString(), QLatin1String(NomiCodice[l - 1])));
                 if (l < 3) {
                     ultimoCodice[l] = valore;
                 } else if (!interoCorto(valore, ultimoCodiceGenere)) {
-                    throw ErroreArchivio(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) ha il codice "
-                                                        "«CodAlbGenere» «%3», fuori dall'intervallo da -32.768 a 32.767.")
-                                             .arg(r)
-                                             .arg(genereDellaRiga(), codice.toString()));
+                    difetto(QStringLiteral("Nella tabella «Tesmi_Generi» la riga %1 (genere %2) ha il codice "
+                                           "«CodAlbGenere» «%3», fuori dall'intervallo da -32.768 a 32.767.")
+                                .arg(r)
+                                .arg(genereDellaRiga(), codice.toString()));
                 }
                 const int indice = int(albero.nodi.size()) + 1;
                 albero.nodi.push_back({indice, l > 0 ? ultimoNodo[l - 1] : 0, l + 1, testo(nome), r});

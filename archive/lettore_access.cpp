@@ -259,8 +259,8 @@ QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
 {
     const auto errore = [&](sqlite3 *db) {
         return ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access non ha "
-                                             "restituito dati validi (%2).")
-                                  .arg(mostrato, Motore::motivoDi(db)));
+                                             "restituito dati validi (%2). %3")
+                                  .arg(mostrato, Motore::motivoDi(db), QString::fromUtf8(Rimedi::RipararAccess)));
     };
     Connessione db;
     if (db.apri(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) != SQLITE_OK)

@@ -1,6 +1,7 @@
 #include "recordset.h"
 
 #include "errore_archivio.h"
+#include "rimedi.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,7 +76,8 @@ void Recordset::aggiungiDati(const char *dati, int byte, Tipo tipo)
         return;
     }
     if (quint32(byte) >= (quint32(1) << 29))
-        throw ErroreArchivio(QStringLiteral("Un valore dell'archivio è troppo grande per essere letto (oltre 512 MB)."));
+        throw ErroreArchivio(QStringLiteral("Un valore dell'archivio è troppo grande per essere letto (oltre 512 MB). %1")
+                                 .arg(QString::fromUtf8(Rimedi::SostituireArchivio)));
     if (r.blocchi.empty() || r.blocchi.back().size() + size_t(byte) > r.blocchi.back().capacity()) {
         std::string b;
         b.reserve(std::max(std::clamp(r.riservati, BloccoMinimo, BloccoMassimo), size_t(byte)));
@@ -127,21 +129,24 @@ QString Recordset::testoCella(int riga, int colonna) const
 void Recordset::MoveFirst()
 {
     if (m_numeroRighe == 0)
-        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota."));
+        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota. %1")
+                                 .arg(QString::fromUtf8(Rimedi::ControllareArchivio)));
     m_pos = 0;
 }
 
 void Recordset::MoveLast()
 {
     if (m_numeroRighe == 0)
-        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota."));
+        throw ErroreArchivio(QStringLiteral("Nessuna riga da leggere: la tabella letta è vuota. %1")
+                                 .arg(QString::fromUtf8(Rimedi::ControllareArchivio)));
     m_pos = RecordCount() - 1;
 }
 
 void Recordset::MoveNext()
 {
     if (fineRighe())
-        throw ErroreArchivio(QStringLiteral("Non ci sono altre righe da leggere dopo l'ultima."));
+        throw ErroreArchivio(QStringLiteral("Non ci sono altre righe da leggere dopo l'ultima. %1")
+                                 .arg(QString::fromUtf8(Rimedi::ControllareArchivio)));
     ++m_pos;
 }
 
@@ -167,9 +172,11 @@ QVariant Recordset::campo(const QString &nome) const
 {
     const int c = indiceColonna(nome);
     if (c < 0)
-        throw ErroreArchivio(QStringLiteral("La colonna «%1» non è tra quelle lette dall'archivio.").arg(nome));
+        throw ErroreArchivio(QStringLiteral("La colonna «%1» non è tra quelle lette dall'archivio. %2")
+                                 .arg(nome, QString::fromUtf8(Rimedi::ControllareArchivio)));
     if (fineRighe())
-        throw ErroreArchivio(QStringLiteral("Nessuna riga corrente da cui leggere la colonna «%1».").arg(nome));
+        throw ErroreArchivio(QStringLiteral("Nessuna riga corrente da cui leggere la colonna «%1». %2")
+                                 .arg(nome, QString::fromUtf8(Rimedi::ControllareArchivio)));
     return valore(m_pos, c);
 }
 

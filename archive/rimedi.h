@@ -18,5 +18,8 @@ inline constexpr const char *AltraCartella =
 inline constexpr const char *IndicareCartella =
     "Indicare la cartella di Tesmi, quella che contiene ArchivioTesmi.mdb.";
 inline constexpr const char *ControllareArchivio = "«tesmi-verifica» controlla l'archivio senza modificarlo.";
+// A row or a column the archive's author has to put right.
+inline constexpr const char *CorreggereConAccess =
+    "Correggere la tabella con Access, oppure sostituire l'archivio con una copia integra.";
 
 } // namespace Rimedi

@@ -22,6 +22,7 @@
 #include "pictures/ripieghi.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
+#include "archive/rimedi.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -102,7 +103,7 @@ const char *const TestoInfoListaSpecie =
     "Come usare la lista\n\n"
     "Ordinamento: «Ordina per Genere» elenca le specie per genere e specie; "
     "«Ordina per Specie» le elenca per nome della specie.\n\n"
-    "Ricerca nella lista: scrivere l'inizio di un nome nella casella «Trova» e premere Invio: la lista "
+    "Trova: scrivere l'inizio di un nome nella casella «Trova» e premere Invio; la lista "
     "scorre fino al primo nome che comincia così, senza badare a maiuscole e minuscole.\n\n"
     "Scelta: un clic su un nome apre la scheda della specie con le sue fotografie.\n\n"
     "L'albero della pagina «Suddivisione» restringe la lista a una divisione, una classe, "
@@ -599,8 +600,9 @@ void Tesmi1::Form_Load()
     SSTab1->setTab(0);
 
     if (!tabelleVuote.isEmpty()) {
-        MsgBox(QStringLiteral("L'archivio «%1» non contiene righe nella tabella %2: l'atlante si apre vuoto.")
-                   .arg(Archivio::percorsoLeggibile(PercorsoDB), tabelleVuote.join(QStringLiteral(" né nella tabella "))),
+        MsgBox(QStringLiteral("L'archivio «%1» non contiene righe nella tabella %2: l'atlante si apre vuoto. %3")
+                   .arg(Archivio::percorsoLeggibile(PercorsoDB), tabelleVuote.join(QStringLiteral(" né nella tabella ")),
+                        QString::fromUtf8(Rimedi::AltraCartella)),
                QString::fromUtf8(Messaggi::TitoloErrore));
     }
 }

@@ -72,7 +72,7 @@ void Tesmi1::RiempiPaginaFoto()
         mshListaFoto->setRow(i);
         // Said as seen: the species, and the running number under the thumbnail of the total.
         mshListaFoto->setCol(ColonnaChiave);
-        box->setAccessibleName(QStringLiteral("%1, foto %2 di %3").arg(mshListaFoto->Text()).arg(i).arg(fotografie));
+        box->setAccessibleName(QStringLiteral("%1, fotografia %2 di %3").arg(mshListaFoto->Text()).arg(i).arg(fotografie));
         mshListaFoto->setCol(ColonnaNomeFoto);
         pagina.push_back({TesmiMod::PercorsoFoto, mshListaFoto->Text(), Ripieghi::Foto, box->dimensioneDiDecodifica(),
                           box->ritaglioVisibile()});

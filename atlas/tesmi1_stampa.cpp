@@ -49,7 +49,7 @@ private:
     std::function<bool(QContextMenuEvent *)> m_apri;
 };
 
-// Where "Salva come PDF…" starts: the user's documents, never the base folder, even when the
+// Where "Salvare … come PDF…" starts: the user's documents, never the base folder, even when the
 // program was started inside the documents folder (then the home folder, or the temporary one).
 QString cartellaDocumenti()
 {
@@ -76,7 +76,8 @@ void stampaSuCarta(QWidget *padre, const QString &titolo, const std::function<bo
         return;
     QPainter p;
     if (!p.begin(&stampante)) {
-        MsgBox(QStringLiteral("La stampante non si può usare: nulla è stato stampato."), QString::fromUtf8(Messaggi::TitoloErrore));
+        MsgBox(QStringLiteral("La stampante non si può usare: nulla è stato stampato. Controllare che sia accesa e "
+                              "collegata, oppure salvare come PDF e stampare il file più tardi."), QString::fromUtf8(Messaggi::TitoloErrore));
         return;
     }
     if (!disegna(stampante, p))
@@ -113,8 +114,8 @@ void Tesmi1::collegaStampa()
         return a;
     };
     // The card's entries, in the menus of the card and of the photograph.
-    QAction *stampa = azione(this, "StampaScheda", QStringLiteral("Stampa scheda…"));
-    QAction *pdf = azione(this, "SalvaSchedaPdf", QStringLiteral("Salva scheda come PDF…"));
+    QAction *stampa = azione(this, "StampaScheda", QStringLiteral("Stampare la scheda…"));
+    QAction *pdf = azione(this, "SalvaSchedaPdf", QStringLiteral("Salvare la scheda come PDF…"));
     connect(stampa, &QAction::triggered, this, [this] { gestore([this] { stampaScheda(false); }); });
     connect(pdf, &QAction::triggered, this, [this] { gestore([this] { stampaScheda(true); }); });
     for (QWidget *w : std::initializer_list<QWidget *>{LabelNome, LabelSignificato, LabelDescrizione, LabelDescrizioneFoto})
@@ -127,8 +128,8 @@ void Tesmi1::collegaStampa()
     }
 
     // The tree's entries, for the node the menu was opened on (or the current one).
-    QAction *stampaElenco_ = azione(Sistematica, "StampaElenco", QStringLiteral("Stampa elenco…"));
-    QAction *pdfElenco = azione(Sistematica, "SalvaElencoPdf", QStringLiteral("Salva elenco come PDF…"));
+    QAction *stampaElenco_ = azione(Sistematica, "StampaElenco", QStringLiteral("Stampare l'elenco…"));
+    QAction *pdfElenco = azione(Sistematica, "SalvaElencoPdf", QStringLiteral("Salvare l'elenco come PDF…"));
     auto nodo = [this](QAction *a) {
         const int n = a->data().toInt();
         a->setData(QVariant());
@@ -209,7 +210,7 @@ void Tesmi1::stampaScheda(bool pdf)
         return true;
     };
     if (pdf)
-        salvaPdf(this, QStringLiteral("Salva scheda come PDF"), Scheda::nomeFile(*scheda), scheda->nome, disegna);
+        salvaPdf(this, QStringLiteral("Salvare la scheda come PDF"), Scheda::nomeFile(*scheda), scheda->nome, disegna);
     else
         stampaSuCarta(this, scheda->nome, disegna);
 }
@@ -241,7 +242,7 @@ void Tesmi1::stampaElenco(int indice, bool pdf)
     };
     const QString titolo = QStringLiteral("Elenco - ") + nodo.nome;
     if (pdf)
-        salvaPdf(this, QStringLiteral("Salva elenco come PDF"), Elenco::nomeFile(nodo), titolo, disegna);
+        salvaPdf(this, QStringLiteral("Salvare l'elenco come PDF"), Elenco::nomeFile(nodo), titolo, disegna);
     else
         stampaSuCarta(this, titolo, disegna);
 }

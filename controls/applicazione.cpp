@@ -26,8 +26,8 @@ QtMessageHandler precedente = nullptr;
 void sorvegliaAvvio(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
 {
     if (tipo == QtFatalMsg) {
-        std::fputs("tesmi: non si può aprire nessuna finestra: non c'è uno schermo grafico raggiungibile "
-                   "(il programma va avviato in una sessione grafica, con DISPLAY o WAYLAND_DISPLAY impostati).\n",
+        std::fputs("tesmi: nessuna finestra si può aprire perché non c'è uno schermo grafico raggiungibile. "
+                   "Avviare il programma da una sessione grafica (con DISPLAY o WAYLAND_DISPLAY impostata).\n",
                    stderr);
         std::fflush(nullptr);
         std::_Exit(Applicazione::SenzaSchermo);

@@ -249,10 +249,10 @@ void ImmagineZoom::mouseReleaseEvent(QMouseEvent *e)
 QMenu *ImmagineZoom::creaMenu(QWidget *padre)
 {
     auto *menu = new QMenu(padre);
-    QAction *apri = menu->addAction(QStringLiteral("Apri con il visualizzatore di immagini"));
+    QAction *apri = menu->addAction(QStringLiteral("Aprire con il visualizzatore di immagini"));
     apri->setEnabled(!fileImmagine().isEmpty());
     connect(apri, &QAction::triggered, this, [this] { avvisa(apriConVisualizzatore()); });
-    QAction *copia = menu->addAction(QStringLiteral("Copia immagine"));
+    QAction *copia = menu->addAction(QStringLiteral("Copiare la fotografia"));
     copia->setEnabled(haImmagine());
     connect(copia, &QAction::triggered, this, [this] { copiaImmagine(); });
     // The window's own actions given to the box.
@@ -276,12 +276,14 @@ QString ImmagineZoom::apriConVisualizzatore() const
     // The original file, as the archive names it: the desktop's own viewer shows it whole.
     const QString file = QDir::toNativeSeparators(fileImmagine());
     if (fileImmagine().isEmpty())
-        return QStringLiteral("Non c'è una fotografia da aprire.");
+        return QStringLiteral("Non c'è una fotografia da aprire: sceglierne una dalla lista o dalle miniature.");
     if (!QFileInfo(fileImmagine()).isFile())
-        return QStringLiteral("Il file «%1» non si trova più: non si può aprire.").arg(file);
+        return QStringLiteral("Il file «%1» non si trova più: non si può aprire. Se è stato spostato, rimetterlo "
+                              "nella sua cartella; «tesmi-verifica» elenca i file che mancano.").arg(file);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fileImmagine())))
         return QStringLiteral("Il file «%1» non si è potuto aprire: nel sistema non c'è un visualizzatore di "
-                              "immagini associato ai file JPEG, oppure non si è potuto avviarlo.")
+                              "immagini associato ai file JPEG, oppure non si è potuto avviarlo. Installare un visualizzatore "
+                              "di immagini o associarne uno ai file JPEG nelle impostazioni del sistema.")
             .arg(file);
     return QString();
 }
@@ -292,7 +294,7 @@ void ImmagineZoom::copiaImmagine()
     if (file.isEmpty()) {
         const QImage img = grab().toImage();
         if (img.isNull())
-            avvisa(QStringLiteral("Non c'è un'immagine da copiare."));
+            avvisa(QStringLiteral("Non c'è una fotografia da copiare: sceglierne una dalla lista o dalle miniature."));
         else
             QApplication::clipboard()->setImage(img);
         return;
@@ -303,7 +305,8 @@ void ImmagineZoom::copiaImmagine()
     const QSize n = dimensioneNaturale();
     const auto copia = [file](const QImage &img) {
         if (img.isNull())
-            return QStringLiteral("L'immagine del file «%1» non si è potuta leggere: non è stata copiata.")
+            return QStringLiteral("La fotografia «%1» non si è potuta leggere: non è stata copiata. Il file è "
+                                  "forse danneggiato: sostituirlo con una copia integra.")
                 .arg(QDir::toNativeSeparators(file));
         QApplication::clipboard()->setImage(img);
         return QString();

@@ -90,7 +90,7 @@ QString erroreDb(sqlite3 *db, const QString &percorso)
         : codice == SQLITE_CANTOPEN || codice == SQLITE_READONLY || codice == SQLITE_PERM
             ? QStringLiteral("non si hanno i permessi per scriverlo")
             : QStringLiteral("la scrittura non è riuscita (codice interno %1)").arg(codice);
-    return QStringLiteral("L'archivio «%1» non si è potuto scrivere: %2.").arg(percorso, motivo);
+    return QStringLiteral("L'archivio «%1» non si è potuto scrivere: %2. Indicare un'altra cartella.").arg(percorso, motivo);
 }
 
 } // namespace
@@ -165,6 +165,7 @@ QString scriviArchivio(const QString &percorso, const PianoArchivio &p)
     esegui("COMMIT");
     esegui("VACUUM");
     if (sqlite3_close(db) != SQLITE_OK && errore.isEmpty())
-        errore = QStringLiteral("L'archivio «%1» non si è potuto chiudere: forse il disco è pieno.").arg(percorso);
+        errore = QStringLiteral("L'archivio «%1» non si è potuto chiudere: forse il disco è pieno. Liberare spazio o "
+                                 "indicare un'altra cartella.").arg(percorso);
     return errore;
 }

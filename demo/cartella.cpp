@@ -77,7 +77,7 @@ QString prepara(const QString &radice)
     elenco.close();
     if (!intestazioneVista)
         return QStringLiteral("Il file «%1» nella cartella «%2» non è l'elenco di tesmi-demo: "
-                              "la cartella non viene modificata.").arg(QString::fromLatin1(NomeElenco), radice);
+                              "la cartella non viene modificata. Indicare un'altra cartella.").arg(QString::fromLatin1(NomeElenco), radice);
 
     QStringList estranei;
     for (const QString &f : std::as_const(file))

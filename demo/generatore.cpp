@@ -326,7 +326,7 @@ QString scrivi(const QString &radice, const Uscita &u)
         return e;
     for (const char *sotto : {"FotoTesmi", "Tavole", "Morfologia", "Glossario"})
         if (!base.mkpath(QString::fromLatin1(sotto)))
-            return QStringLiteral("Non riesco a creare la cartella «%1».").arg(base.filePath(QString::fromLatin1(sotto)));
+            return QStringLiteral("La cartella «%1» non si può creare: controllare i permessi e lo spazio sul disco.").arg(base.filePath(QString::fromLatin1(sotto)));
 
     if (const QString e = scriviArchivio(base.filePath(QString::fromLatin1(NomeArchivio)), u.piano); !e.isEmpty())
         return e;
@@ -360,7 +360,7 @@ QString scrivi(const QString &radice, const Uscita &u)
             if (!ok) {
                 QMutexLocker lock(&mutex);
                 if (errore.isEmpty())
-                    errore = QStringLiteral("Non riesco a scrivere l'immagine «%1».").arg(percorso);
+                    errore = QStringLiteral("L'immagine «%1» non si può scrivere: controllare i permessi e lo spazio sul disco.").arg(percorso);
                 fallito = true;
             }
         });
@@ -373,7 +373,7 @@ QString scrivi(const QString &radice, const Uscita &u)
         const QByteArray origine = QFile::encodeName(base.filePath(l.origine));
         const QByteArray nuovo = QFile::encodeName(base.filePath(l.relativo));
         if (::link(origine.constData(), nuovo.constData()) != 0 && !QFile::copy(base.filePath(l.origine), base.filePath(l.relativo)))
-            return QStringLiteral("Non riesco a creare «%1».").arg(base.filePath(l.relativo));
+            return QStringLiteral("Il file «%1» non si può creare: controllare i permessi e lo spazio sul disco.").arg(base.filePath(l.relativo));
     }
     return {};
 }

@@ -202,7 +202,7 @@ QImage tavolaIniziale()
     p.setFont(carattere(14, false, true, QStringLiteral("DejaVu Serif")));
     p.setPen(QColor(0x5a, 0x4a, 0x3a));
     p.drawText(QRectF(W * 0.2, H * 0.52, W * 0.6, 60), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Scegli una divisione, una classe, una famiglia o un genere nella Suddivisione"));
+               QStringLiteral("Scegliere una divisione, una classe, una famiglia o un genere nella Suddivisione"));
     p.end();
     return img;
 }

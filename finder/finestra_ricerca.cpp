@@ -9,6 +9,7 @@
 #include "controls/twips.h"
 #include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
+#include "archive/rimedi.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -122,7 +123,8 @@ void FinestraRicerca::preparaIndice()
         } catch (const ErroreArchivio &e) {
             return {nullptr, e.messaggio()};
         } catch (...) {
-            return {nullptr, QStringLiteral("La ricerca non è disponibile: l'archivio non si può leggere.")};
+            return {nullptr, QStringLiteral("La ricerca non è disponibile: l'archivio non si può leggere. %1")
+                                   .arg(QString::fromUtf8(Rimedi::ControllareArchivio))};
         }
     }));
     mostraEsito();

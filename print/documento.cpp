@@ -66,7 +66,8 @@ Esito scriviPdf(const QString &file, const QString &titolo,
         QPainter p;
         if (!p.begin(&pdf)) {
             uscita.cancelWriting();
-            esito.errore = QStringLiteral("Non si può preparare il file «%1».").arg(perUtente(file));
+            esito.errore = QStringLiteral("Non si può preparare il file «%1»: nulla è stato scritto. Chiudere altri programmi "
+                                          "per liberare memoria, poi riprovare.").arg(perUtente(file));
             return esito;
         }
         completo = disegna(pdf, p);

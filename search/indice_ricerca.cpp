@@ -118,7 +118,7 @@ QString Esito::intestazione() const
     }
     QString t = QStringLiteral("Risultati per «%1»").arg(cercato);
     if (corretto)
-        t += QStringLiteral(" (cercavi «%1»)").arg(scritto);
+        t += QStringLiteral(" (al posto di «%1»)").arg(scritto);
     return t;
 }
 

@@ -45,7 +45,7 @@ struct Esito
     std::array<int, NumeroTipi> conteggi{};
     std::vector<Risultato> risultati;   // grouped by kind in the order of Tipi, best first in each
 
-    // "Risultati per «potentilla» (cercavi «potentila»)", "Nessun risultato per «…»", or the
+    // "Risultati per «potentilla» (al posto di «potentila»)", "Nessun risultato per «…»", or the
     // request for a word when there was none.
     QString intestazione() const;
     int totale() const;

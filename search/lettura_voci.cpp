@@ -117,7 +117,7 @@ void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
         v.foto = cella(rs, r, cNome);
         v.titolo = v.testi[Autore].trimmed().isEmpty()
             ? v.chiave
-            : QStringLiteral("%1, foto di %2").arg(v.chiave, v.testi[Autore].trimmed());
+            : QStringLiteral("%1, fotografia di %2").arg(v.chiave, v.testi[Autore].trimmed());
         voci.push_back(std::move(v));
     }
 }

@@ -3,7 +3,7 @@
 // How long the interface thread is kept, at the longest, by each hostile picture (the hostile
 // picture suite's shapes) and by two sound but heavy photographs, in each place a photograph is
 // shown: the fitted photograph (loaded, its natural size read, painted, its decode come back), the
-// enlarged photograph zoomed eight wheel notches (the zoomed part decoded), "Copia immagine", and a
+// enlarged photograph zoomed eight wheel notches (the zoomed part decoded), "Copiare la fotografia", and a
 // page of six thumbnails with it among them.
 // Every event the interface thread handles is timed, and every call the driver makes on it in
 // place of a user's click, by the thread's own processor time and by the wall clock; a row's figure

@@ -128,7 +128,7 @@ private slots:
         QVERIFY(!prima->isHidden());
         QAccessibleInterface *i = interfaccia(prima);
         QCOMPARE(i->role(), QAccessible::Button);
-        const QRegularExpression forma(QStringLiteral("^[A-Z][a-z]+ [a-z-]+, foto 1 di (\\d+)$"));
+        const QRegularExpression forma(QStringLiteral("^[A-Z][a-z]+ [a-z-]+, fotografia 1 di (\\d+)$"));
         const auto m = forma.match(i->text(QAccessible::Name));
         QVERIFY2(m.hasMatch(), qPrintable(i->text(QAccessible::Name)));
         QVERIFY(m.captured(1).toInt() >= 1);

@@ -338,7 +338,7 @@ private slots:
         CartellaBase::proponi(QString());
         QCOMPARE(c.demoOfferta, QList<bool>{false});
         QVERIFY2(!c.testi.first().contains(QStringLiteral("dimostrativa"))
-                     && c.testi.first().contains(QStringLiteral("scegliere un'altra cartella («Scegli un'altra cartella…») oppure continuare")),
+                     && c.testi.first().contains(QStringLiteral("scegliere un'altra cartella oppure continuare")),
                  qPrintable(c.testi.first()));
     }
 

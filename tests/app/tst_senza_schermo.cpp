@@ -1,6 +1,8 @@
 // The program started where no display can be reached (a terminal without a graphical session):
 // it says so in Italian and ends with status 2, where Qt alone would abort with its English text.
 
+#include "supporto/stile_testi.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +36,11 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 2);
         QVERIFY2(errore.contains(QStringLiteral("non c'è uno schermo grafico raggiungibile")), qPrintable(errore));
+        // One line in the tools' form, with what to do.
+        QVERIFY2(errore.startsWith(QStringLiteral("tesmi: ")) && errore.endsWith(QStringLiteral(".\n"))
+                     && errore.count(QLatin1Char('\n')) == 1 && errore.contains(QStringLiteral("Avviare il programma")),
+                 qPrintable(errore));
+        VERIFICA_STILE(errore);
         QVERIFY2(!errore.contains(QStringLiteral("Aborted")) && !errore.contains(QStringLiteral("platform plugin")),
                  qPrintable(errore));
         QCOMPARE(p.readAllStandardOutput(), QByteArray());

@@ -200,8 +200,8 @@ private slots:
         QCOMPARE(atlante->focusWidget(), grande);
         // The photograph's own entries, then the atlas's printing of the card.
         QCOMPARE(menuDaTastiera(atlante, Qt::Key_Menu, Qt::NoModifier),
-                 (QStringList{QStringLiteral("Apri con il visualizzatore di immagini"), QStringLiteral("Copia immagine"),
-                              QStringLiteral("Stampa scheda…"), QStringLiteral("Salva scheda come PDF…")}));
+                 (QStringList{QStringLiteral("Aprire con il visualizzatore di immagini"), QStringLiteral("Copiare la fotografia"),
+                              QStringLiteral("Stampare la scheda…"), QStringLiteral("Salvare la scheda come PDF…")}));
         QCOMPARE(atlante->focusWidget(), grande);
         premi(atlante, Qt::Key_Escape);
         QVERIFY(grande->isHidden());

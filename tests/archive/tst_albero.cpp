@@ -2,11 +2,13 @@
 // with the atlas's own query: grouping by codes, new branches, skipped rows, the node-index table.
 
 #include "supporto/archivio_prova.h"
+#include "supporto/stile_testi.h"
 
 #include "archive/albero_sistematico.h"
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
 #include "archive/query.h"
+#include "archive/rimedi.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -131,6 +133,9 @@ private slots:
         } catch (const ErroreArchivio &e) {
             for (const QString &p : parole)
                 QVERIFY2(e.messaggio().contains(p), qPrintable(e.messaggio()));
+            // What the archive's author can do about it closes the message.
+            QVERIFY2(e.messaggio().endsWith(QString::fromUtf8(Rimedi::CorreggereConAccess)), qPrintable(e.messaggio()));
+            VERIFICA_STILE(e.messaggio());
         }
     }
 

@@ -1,6 +1,7 @@
 // The atlas window: its layout, its start-up, the archive faults met at start-up, the Menu and
 // Exit buttons, the information panel and the press on the tab control.
 
+#include "archive/rimedi.h"
 #include "supporto/base_prova.h"
 #include "supporto/controlli.h"
 #include "supporto/finestra_prova.h"
@@ -446,6 +447,8 @@ void TestAtlanteAvvio::archivioVuoto()
     QCOMPARE(r.messaggi.size(), 1);
     QVERIFY(r.messaggi[0].contains(QStringLiteral("Tesmi_Generi")));
     QVERIFY(r.messaggi[0].contains(QStringLiteral("Tesmi_Specie")));
+    // And how to read another folder.
+    QVERIFY2(r.messaggi[0].endsWith(QString::fromUtf8(Rimedi::AltraCartella)), qPrintable(r.messaggi[0]));
     QCOMPARE(f->num_SAGeneri, 0);
     QCOMPARE(TesmiMod::num_Specie, 0);
     QCOMPARE(presente<Etichetta>(f, "NomiTot")->Caption(), QStringLiteral("0"));

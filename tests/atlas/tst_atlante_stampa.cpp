@@ -110,10 +110,10 @@ private slots:
             QStringList testi;
             for (const QAction *x : a)
                 testi << x->text();
-            QCOMPARE(testi, (QStringList{QStringLiteral("Stampa scheda…"), QStringLiteral("Salva scheda come PDF…")}));
+            QCOMPARE(testi, (QStringList{QStringLiteral("Stampare la scheda…"), QStringLiteral("Salvare la scheda come PDF…")}));
         }
         QCOMPARE(presente<QWidget>(w, "FotoCorrente")->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(azione(w, "SalvaElencoPdf")->text(), QStringLiteral("Salva elenco come PDF…"));
+        QCOMPARE(azione(w, "SalvaElencoPdf")->text(), QStringLiteral("Salvare l'elenco come PDF…"));
         QCOMPARE(azione(w, "StampaCtrlP")->shortcut(), QKeySequence(QKeySequence::Print));
     }
 
@@ -232,7 +232,7 @@ private slots:
         QContextMenuEvent e(daTastiera ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse, p, albero->viewport()->mapToGlobal(p));
         QApplication::sendEvent(daTastiera ? static_cast<QWidget *>(albero) : albero->viewport(), &e);
         QCoreApplication::processEvents();
-        QCOMPARE(voci, (QStringList{QStringLiteral("Stampa elenco…"), QStringLiteral("Salva elenco come PDF…")}));
+        QCOMPARE(voci, (QStringList{QStringLiteral("Stampare l'elenco…"), QStringLiteral("Salvare l'elenco come PDF…")}));
         QCOMPARE(QFileInfo(m_proposta).fileName(), proposta);
     }
 

@@ -241,7 +241,7 @@ void TestAtlanteTastiera::nomiAccessibili()
     }
     for (const QString &p : {QStringLiteral("fuoco:Sistematica"), QStringLiteral("nodo:4"), QStringLiteral("Return")})
         passo(p);
-    QCOMPARE(controllo(w, QStringLiteral("Foto#7"))->accessibleName(), QStringLiteral("Delta s07, foto 7 di 40"));
+    QCOMPARE(controllo(w, QStringLiteral("Foto#7"))->accessibleName(), QStringLiteral("Delta s07, fotografia 7 di 40"));
     for (int k = 1; k <= 18; ++k) {
         QWidget *f = controllo(w, QStringLiteral("Foto#%1").arg(k));
         QVERIFY2(f->isHidden() || !f->accessibleName().isEmpty(), qPrintable(QString::number(k)));

@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<bool>("selezionabile");
         QTest::addColumn<bool>("conAzioni");
         QTest::addColumn<QStringList>("voci");
-        const QString stampa = QStringLiteral("Stampa scheda…");
+        const QString stampa = QStringLiteral("Stampare la scheda…");
         QTest::newRow("selezionabile") << true << false << QStringList{QStringLiteral("Copia"), QStringLiteral("Seleziona tutto")};
         QTest::newRow("selezionabile, con azioni") << true << true
                                                    << QStringList{QStringLiteral("Copia"), QStringLiteral("Seleziona tutto"), QString(), stampa};
@@ -179,7 +179,7 @@ private slots:
         QWidget finestra;
         Etichetta e(&finestra, QStringLiteral("LabelNome"), QStringLiteral("Rosa canina"));
         e.setSelezionabile(selezionabile);
-        QAction stampa(QStringLiteral("Stampa scheda…"));
+        QAction stampa(QStringLiteral("Stampare la scheda…"));
         if (conAzioni)
             e.addAction(&stampa);
         finestra.show();

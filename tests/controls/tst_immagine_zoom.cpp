@@ -152,10 +152,10 @@ private slots:
         std::unique_ptr<QMenu> menu(m_box->creaMenu(nullptr));
         const QList<QAction *> voci = menu->actions();
         QCOMPARE(voci.size(), 2);
-        QCOMPARE(voci[0]->text(), QStringLiteral("Apri con il visualizzatore di immagini"));
-        QCOMPARE(voci[1]->text(), QStringLiteral("Copia immagine"));
+        QCOMPARE(voci[0]->text(), QStringLiteral("Aprire con il visualizzatore di immagini"));
+        QCOMPARE(voci[1]->text(), QStringLiteral("Copiare la fotografia"));
         // The window's own actions given to the box follow.
-        QAction stampa(QStringLiteral("Stampa scheda…"));
+        QAction stampa(QStringLiteral("Stampare la scheda…"));
         m_box->addAction(&stampa);
         std::unique_ptr<QMenu> conStampa(m_box->creaMenu(nullptr));
         m_box->removeAction(&stampa);
@@ -186,7 +186,8 @@ private slots:
         menu->actions()[0]->trigger();
         QCOMPARE(r.messaggi.size(), 1);
         QVERIFY2(r.messaggi[0].contains(QStringLiteral("visualizzatore di immagini"))
-                     && r.messaggi[0].contains(QDir::toNativeSeparators(m_file)),
+                     && r.messaggi[0].contains(QDir::toNativeSeparators(m_file))
+                     && r.messaggi[0].contains(QStringLiteral("Installare un visualizzatore")),
                  qPrintable(r.messaggi[0]));
 
         const QString spostato = m_file + QStringLiteral(".via");
@@ -194,7 +195,8 @@ private slots:
         menu->actions()[0]->trigger();
         QVERIFY(QFile::rename(spostato, m_file));
         QCOMPARE(r.messaggi.size(), 2);
-        QVERIFY2(r.messaggi[1].contains(QStringLiteral("non si trova")), qPrintable(r.messaggi[1]));
+        QVERIFY2(r.messaggi[1].contains(QStringLiteral("non si trova")) && r.messaggi[1].contains(QStringLiteral("«tesmi-verifica»")),
+                 qPrintable(r.messaggi[1]));
 
         // A viewer that opens it: nothing to say.
         Visualizzatore v;

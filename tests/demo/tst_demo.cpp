@@ -3,6 +3,7 @@
 // second run, and the refusal to touch a folder it did not write.
 
 #include "topics/argomenti.h"
+#include "supporto/stile_testi.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -88,6 +89,18 @@ QByteArray miniaturaExif(const QByteArray &f)
     if (inizio <= 0 || dimensione <= 0 || inizio + dimensione > tiff.size())
         return {};
     return tiff.mid(inizio, dimensione);
+}
+
+// A refusal is one line in the tools' form, "tesmi-demo: message.", in the style of the texts and
+// with what to do.
+void verificaRigaDiErrore(const QByteArray &errori)
+{
+    const QString riga = QString::fromUtf8(errori);
+    QVERIFY2(riga.startsWith(QStringLiteral("tesmi-demo: ")) && riga.endsWith(QStringLiteral(".\n"))
+                 && riga.count(QLatin1Char('\n')) == 1,
+             qPrintable(riga));
+    QVERIFY2(riga.contains(QStringLiteral("Spostarli")) || riga.contains(QStringLiteral("Indicare")), qPrintable(riga));
+    VERIFICA_STILE(riga);
 }
 
 } // namespace
@@ -494,6 +507,7 @@ private slots:
         QByteArray errori;
         QVERIFY(esegui({m_cartella}, nullptr, &errori) != 0);
         QVERIFY(errori.contains("mia_foto.jpg"));
+        verificaRigaDiErrore(errori);
         QVERIFY(QFile::exists(estraneo.fileName()));
         QCOMPARE(impronte(m_cartella).size(), prima.size() + 1);
 
@@ -504,7 +518,8 @@ private slots:
         QVERIFY(lettera.open(QIODevice::WriteOnly));
         lettera.write("cara");
         lettera.close();
-        QVERIFY(esegui({altra}) != 0);
+        QVERIFY(esegui({altra}, nullptr, &errori) != 0);
+        verificaRigaDiErrore(errori);
         QCOMPARE(QDir(altra).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{"lettera.txt"});
     }
 };

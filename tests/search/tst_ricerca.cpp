@@ -1,5 +1,5 @@
 // The search over a small written folder and the demo folder: a table of queries with what each must
-// and must not find (accent, case, prefix, elision, stem, typo and its "cercavi", synonym, glossary,
+// and must not find (accent, case, prefix, elision, stem, typo and its "al posto di", synonym, glossary,
 // lesson, plate, photograph, the query syntax as plain words, empty and huge queries), an archive
 // with no glossary and no texts, and the folder left as it was.
 
@@ -184,18 +184,18 @@ private slots:
         QTest::newRow("singolare e plurale") << "foglia opposta" << specie << QStringList{"Potentilla erecta"}
                                              << QStringList{"Bellis perennis"} << "";
         QTest::newRow("errore di battitura") << "potentila" << specie << QStringList{"Potentilla erecta"} << QStringList{}
-                                             << "Risultati per «potentilla» (cercavi «potentila»)";
+                                             << "Risultati per «potentilla» (al posto di «potentila»)";
         QTest::newRow("lettere scambiate") << "bellsi" << specie << QStringList{"Bellis perennis"} << QStringList{}
-                                           << "Risultati per «bellis» (cercavi «bellsi»)";
+                                           << "Risultati per «bellis» (al posto di «bellsi»)";
         QTest::newRow("sinonimo") << "pectinata" << specie << QStringList{"Abies alba"} << QStringList{"Abies pectinata"} << "";
         QTest::newRow("sinonimo senza valida") << "vecchia" << specie << QStringList{"Vecchia specie"} << QStringList{} << "";
         QTest::newRow("significato") << "piccola potente" << specie << QStringList{"Potentilla erecta"} << QStringList{} << "";
         QTest::newRow("glossario") << "stipole" << int(Tipo::Glossario) << QStringList{"Stipola"} << QStringList{} << "";
         QTest::newRow("glossario e foto") << "lanceolato" << int(Tipo::Glossario) << QStringList{"Lanceolata"} << QStringList{} << "";
-        QTest::newRow("didascalia") << "lanceolato" << int(Tipo::Foto) << QStringList{"Potentilla erecta, foto di Mario Rossi"}
+        QTest::newRow("didascalia") << "lanceolato" << int(Tipo::Foto) << QStringList{"Potentilla erecta, fotografia di Mario Rossi"}
                                     << QStringList{} << "";
-        QTest::newRow("fotografo") << "anna verdi" << int(Tipo::Foto) << QStringList{"Bellis perennis, foto di Anna Verdi"}
-                                   << QStringList{"Potentilla erecta, foto di Mario Rossi"} << "";
+        QTest::newRow("fotografo") << "anna verdi" << int(Tipo::Foto) << QStringList{"Bellis perennis, fotografia di Anna Verdi"}
+                                   << QStringList{"Potentilla erecta, fotografia di Mario Rossi"} << "";
         QTest::newRow("tavola") << "petali rose" << int(Tipo::Tavola) << QStringList{"Famiglia Rosaceae"} << QStringList{} << "";
         QTest::newRow("lezione") << "androceo" << int(Tipo::Lezione) << QStringList{"Antofilli fertili: l'androceo"} << QStringList{} << "";
         QTest::newRow("capitolo della lezione") << "fusto ipogei" << int(Tipo::Lezione) << QStringList{"Fusti ipogei"}
@@ -267,7 +267,7 @@ private slots:
         QCOMPARE(indice->cerca(QStringLiteral("stipola")).stato, Esito::Nessuno);
         QVERIFY(titoli(indice->cerca(QStringLiteral("gineceo")), Tipo::Lezione).contains("Antofilli fertili: Il gineceo"));
         QVERIFY(titoli(indice->cerca(QStringLiteral("lanceolate")), Tipo::Foto).isEmpty());
-        QCOMPARE(titoli(indice->cerca(QStringLiteral("mario")), Tipo::Foto), QStringList{"Potentilla erecta, foto di Mario Rossi"});
+        QCOMPARE(titoli(indice->cerca(QStringLiteral("mario")), Tipo::Foto), QStringList{"Potentilla erecta, fotografia di Mario Rossi"});
         // An empty glossary table: no term, and the rest as before.
         const QString vuota = scriviCartellaRicerca(m_dir.filePath(QStringLiteral("vuota")));
         sqlite3 *db = nullptr;

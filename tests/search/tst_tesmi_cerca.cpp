@@ -79,7 +79,7 @@ private slots:
         const QString c = QStringLiteral("--cartella");
         QTest::newRow("trovato") << QStringList{c, m_base, "bel", "per"} << 0 << "Bellis perennis -> atlante, specie «Bellis perennis»";
         QTest::newRow("estratto") << QStringList{c, m_base, "ghiandolare"} << 0 << "[ghiandolari]";
-        QTest::newRow("correzione") << QStringList{c, m_base, "potentila"} << 0 << "Risultati per «potentilla» (cercavi «potentila»)";
+        QTest::newRow("correzione") << QStringList{c, m_base, "potentila"} << 0 << "Risultati per «potentilla» (al posto di «potentila»)";
         QTest::newRow("foto") << QStringList{c, m_base, "--tipo", "foto", "anna"} << 0 << "fotografia «b1.jpg»";
         QTest::newRow("tavola") << QStringList{c, m_base, "petali"} << 0 << "nodo 5 «Rosaceae»";
         QTest::newRow("lezione") << QStringList{c, m_base, "androceo"} << 0 << "morfologia, pagina E9";
@@ -127,7 +127,7 @@ private slots:
         const QString c = QStringLiteral("--cartella");
         const QString t = QStringLiteral("--termini");
         // Start and length in UTF-16 units; a term over two lines written on one.
-        QTest::newRow("dallo standard input") << QStringList{c, m_base, t} << QByteArray("Foglie LANCEOLATE,\ncon stipole.")
+        QTest::newRow("dall'ingresso standard") << QStringList{c, m_base, t} << QByteArray("Foglie LANCEOLATE,\ncon stipole.")
                                               << 0 << "LANCEOLATE\t7\t10\tLanceolata\nstipole\t23\t7\tStipola\n";
         QTest::newRow("nessun termine") << QStringList{c, m_base, t} << QByteArray("fogliame lanceolatissimo") << 1 << "";
         QTest::newRow("ingresso vuoto") << QStringList{c, m_base, t} << QByteArray() << 1 << "";
@@ -156,6 +156,14 @@ private slots:
         QCOMPARE(QString::fromUtf8(e.uscita), uscita);
         if (stato == 64 || stato == 2)
             QVERIFY(!e.errori.isEmpty());
+        // Whatever it says is one line in the tools' form and the style of the texts.
+        if (!e.errori.isEmpty()) {
+            const QString riga = QString::fromUtf8(e.errori).trimmed();
+            QVERIFY2(riga.startsWith(QStringLiteral("tesmi-cerca: ")) && riga.endsWith(QLatin1Char('.'))
+                         && !riga.contains(QLatin1Char('\n')),
+                     qPrintable(riga));
+            VERIFICA_STILE(riga);
+        }
     }
 
     void aiutoTermini()

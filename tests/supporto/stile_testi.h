@@ -14,7 +14,7 @@ inline const QRegularExpression &paroleEstranee()
     static const QRegularExpression r(
         QStringLiteral("\\b(warning|error|errors|failed|failure|invalid|unknown|cannot|denied|such|malformed|"
                        "encoding|database|SQLite|Null|FIFO|ICU|socket|Jet|ACE|errno|mdb_\\w*|seccomp|Landlock|"
-                       "stdout|stderr|standard output|standard error|exit code|core dumped)\\b"),
+                       "stdout|stderr|standard input|standard output|standard error|pipe|exit code|core dumped)\\b"),
         QRegularExpression::CaseInsensitiveOption);
     return r;
 }

@@ -86,6 +86,9 @@ private slots:
                                       << QStringLiteral("Nessuno");
         QTest::newRow("cartella assente") << QStringList{"-c", b + "/non-c-e", "--elenco", "-o", o + "/c.pdf"} << 2 << o + "/c.pdf"
                                           << QStringLiteral("non-c-e");
+        QTest::newRow("un file al posto della cartella")
+            << QStringList{"-c", b + "/ArchivioTesmi.mdb", "--elenco", "-o", o + "/j.pdf"} << 2 << o + "/j.pdf"
+            << QStringLiteral("è un file, non una cartella");
         QTest::newRow("cartella senza archivio") << QStringList{"-c", b + "/Tavole", "--elenco", "-o", o + "/d.pdf"} << 2 << o + "/d.pdf"
                                                  << QStringLiteral("ArchivioTesmi.mdb");
         QTest::newRow("file nella cartella di base") << QStringList{"-c", b, "--elenco", "-o", b + "/FotoTesmi/e.pdf"} << 73

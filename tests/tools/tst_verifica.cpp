@@ -69,6 +69,14 @@ QString cartellaSana(const QTemporaryDir &d, const QString &altroSql = QString()
     return base;
 }
 
+// The report's warnings and problems ("- …" lines) are read by the archive's author: each keeps the
+// style of the texts. The heading names the archive's format, "SQLite" among them, and is left out.
+void verificaVoci(const QString &uscita)
+{
+    for (const QString &riga : uscita.split(QLatin1Char('\n')))
+        if (riga.startsWith(QStringLiteral("- ")))
+            VERIFICA_STILE(riga);
+}
 
 } // namespace
 
@@ -94,6 +102,7 @@ private slots:
         QVERIFY(!e.uscita.contains("Nascosta"));
         QVERIFY(e.uscita.contains("«foglia d'acqua» contiene un apostrofo"));
         QVERIFY(e.uscita.contains("Nessun problema trovato."));
+        verificaVoci(e.uscita);
         QCOMPARE(impronta(base), prima);
     }
 
@@ -137,6 +146,7 @@ private slots:
         QCOMPARE(e.stato, 1);
         QVERIFY2(e.uscita.contains(atteso), qPrintable(e.uscita));
         QVERIFY2(e.uscita.contains(QString("Problemi (%1):").arg(quanti)), qPrintable(e.uscita));
+        verificaVoci(e.uscita);
     }
 
     void pagineDiMorfologiaEArchivioMancanti()

@@ -22,14 +22,9 @@
 
 namespace {
 
-constexpr int LimitePredefinito = 20;
+using Uscita::errore;
 
-void errore(QString messaggio)
-{
-    // The tool is given its folder: choosing another one is done on its command line.
-    messaggio.replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella));
-    RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), messaggio);
-}
+constexpr int LimitePredefinito = 20;
 
 void scrivi(FILE *f, const QString &testo)
 {
@@ -44,8 +39,8 @@ int main(int argc, char **argv)
     RigaComando riga(QStringLiteral("tesmi-cerca"),
                      QStringLiteral("Cerca nell'archivio di Tesmi (specie, sinonimi, descrizioni, fotografie, tavole,\n"
                                     "glossario e lezioni di morfologia) come la finestra di ricerca del programma.\n"
-                                    "Con --termini scrive i termini del glossario presenti nel testo letto dallo standard\n"
-                                    "input (o nella descrizione di una specie con --specie): come scritti, inizio, lunghezza\n"
+                                    "Con --termini scrive i termini del glossario presenti nel testo letto dall'ingresso\n"
+                                    "standard (o nella descrizione di una specie con --specie): come scritti, inizio, lunghezza\n"
                                     "e termine del glossario, separati da tabulazioni, uno per riga.\n"
                                     "Esce con 0 se trova qualcosa, 1 se non trova nulla, 2 se la cartella non si legge."),
                      QStringLiteral("TESTO… | --termini [--specie \"Genere specie\"]"));
@@ -60,7 +55,7 @@ int main(int argc, char **argv)
                                             QStringLiteral("N")));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("json"), QStringLiteral("Scrive i risultati in JSON.")));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("termini"),
-                                            QStringLiteral("I termini del glossario nel testo letto dallo standard input.")));
+                                            QStringLiteral("I termini del glossario nel testo letto dall'ingresso standard.")));
     riga.aggiungiOpzione(QCommandLineOption(QStringLiteral("specie"),
                                             QStringLiteral("Con --termini: i termini nella descrizione della specie (genere e specie)."),
                                             QStringLiteral("nome")));
@@ -70,7 +65,7 @@ int main(int argc, char **argv)
     const QCommandLineParser &p = riga.parser();
     const bool termini = p.isSet(QStringLiteral("termini"));
     if (termini && !riga.argomenti().isEmpty())
-        return riga.erroreUso(QStringLiteral("con --termini il testo si legge dallo standard input, non dalla riga di comando"));
+        return riga.erroreUso(QStringLiteral("con --termini il testo si legge dall'ingresso standard, non dalla riga di comando"));
     if (termini && (p.isSet(QStringLiteral("tipo")) || p.isSet(QStringLiteral("limite")) || p.isSet(QStringLiteral("json"))))
         return riga.erroreUso(QStringLiteral("--tipo, --limite e --json non valgono con --termini"));
     if (!termini && p.isSet(QStringLiteral("specie")))
@@ -99,8 +94,11 @@ int main(int argc, char **argv)
     const QString base = QDir(p.isSet(QStringLiteral("cartella")) ? p.value(QStringLiteral("cartella")) : QDir::currentPath())
                              .absolutePath();
     if (!QFileInfo(base).isDir()) {
-        errore(QStringLiteral("la cartella «%1» non esiste o non è una cartella: indicare con --cartella la cartella di "
-                              "Tesmi, quella che contiene ArchivioTesmi.mdb").arg(QDir::cleanPath(base)));
+        // A file named in the folder's place is said to be one: "does not exist" would be false.
+        errore((QFileInfo::exists(base) ? QStringLiteral("«%1» è un file, non una cartella")
+                                        : QStringLiteral("la cartella «%1» non esiste"))
+                   .arg(QDir::cleanPath(base))
+               + QStringLiteral(": indicare con --cartella la cartella di Tesmi, quella che contiene ArchivioTesmi.mdb"));
         return 2;
     }
 
@@ -130,7 +128,8 @@ int main(int argc, char **argv)
         errore(QStringLiteral("la memoria non basta per cercare nella cartella. ") + QString::fromUtf8(Rimedi::LiberareMemoria));
         return 2;
     } catch (const std::exception &) {
-        errore(QStringLiteral("la ricerca si è interrotta per un motivo imprevisto"));
+        errore(QStringLiteral("la ricerca si è interrotta per un motivo imprevisto. Riprovare; se l'errore si ripete, "
+                              "«tesmi-verifica» controlla l'archivio senza modificarlo"));
         return 2;
     }
 }

@@ -1,4 +1,5 @@
 #include "termini.h"
+#include "uscita.h"
 
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
@@ -56,7 +57,7 @@ int scrivi(const QString &cartellaBase, const std::optional<QString> &specie)
     try {
         archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
     } catch (const ErroreArchivio &e) {
-        riga(stderr, e.messaggio());
+        Uscita::errore(e.messaggio());
         return 2;
     }
     QString testo;
@@ -65,24 +66,26 @@ int scrivi(const QString &cartellaBase, const std::optional<QString> &specie)
         try {
             d = descrizione(*archivio, specie->simplified());
         } catch (const ErroreArchivio &e) {
-            riga(stderr, e.messaggio());
+            Uscita::errore(e.messaggio());
             return 2;
         }
         if (!d) {
-            riga(stderr, QStringLiteral("La specie «%1» non è nell'archivio.").arg(specie->simplified()));
+            Uscita::errore(QStringLiteral("la specie «%1» non è nell'archivio: scriverne il genere e la specie come nella "
+                                          "lista dell'atlante").arg(specie->simplified()));
             return 1;
         }
         testo = *d;
     } else {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly)) {
-            riga(stderr, QStringLiteral("Non si può leggere il testo dallo standard input."));
+            Uscita::errore(QStringLiteral("il testo non si può leggere dall'ingresso standard: passarlo con «<» o «|», "
+                                          "oppure indicare una specie con --specie"));
             return 2;
         }
         QByteArray byte = in.read(TestoMassimo + 1);
         if (byte.size() > TestoMassimo) {
             byte.truncate(TestoMassimo);
-            riga(stderr, QStringLiteral("Il testo è troppo lungo: se ne leggono i primi %1 MB.").arg(TestoMassimo >> 20));
+            Uscita::errore(QStringLiteral("il testo è troppo lungo, se ne leggono solo i primi %1 MB").arg(TestoMassimo >> 20));
         }
         testo = QString::fromUtf8(byte);
     }

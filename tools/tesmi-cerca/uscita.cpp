@@ -1,5 +1,8 @@
 #include "uscita.h"
 
+#include "archive/rimedi.h"
+#include "cli/riga_comando.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,6 +73,13 @@ QString json(const Ricerca::Esito &e)
     }
     o.insert(QStringLiteral("risultati"), risultati);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed();
+}
+
+void errore(QString messaggio)
+{
+    // The tool is given its folder: choosing another one is done on its command line.
+    messaggio.replace(QString::fromUtf8(Rimedi::AltraCartella), QString::fromUtf8(Rimedi::IndicareCartella));
+    RigaComando::scriviErrore(QStringLiteral("tesmi-cerca"), messaggio);
 }
 
 } // namespace Uscita

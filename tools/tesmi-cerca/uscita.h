@@ -12,4 +12,6 @@ QString testo(const Ricerca::Esito &e);
 // {"intestazione", "cercato", "scritto", "corretto", "conteggi": {kind: n}, "risultati": [{"tipo",
 // "titolo", "estratto", "evidenziate": [[start, length]], "apertura", "chiave", ...}]}
 QString json(const Ricerca::Esito &e);
+// A failure as the tool writes it on standard error: one line "tesmi-cerca: message.".
+void errore(QString messaggio);
 } // namespace Uscita

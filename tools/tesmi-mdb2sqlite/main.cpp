@@ -62,9 +62,9 @@ int main(int argc, char **argv)
 {
     RigaComando riga(QStringLiteral("tesmi-mdb2sqlite"),
                      QStringLiteral("Il lettore degli archivi Access di Tesmi: copia un archivio Access (da Access 97 in poi)\n"
-                                    "in un archivio SQLite, che scrive nel file indicato o, senza file o con «-», sull'uscita\n"
-                                    "standard. L'archivio Access non viene modificato. Di solito è Tesmi ad avviarlo, per ogni\n"
-                                    "archivio Access che apre."),
+                                    "in un archivio nel formato che Tesmi legge direttamente (SQLite), che scrive nel\n"
+                                    "file indicato o, senza file o con «-», sull'uscita standard. L'archivio Access non\n"
+                                    "viene modificato. Di solito è Tesmi ad avviarlo, per ogni archivio Access che apre."),
                      QStringLiteral("[--] archivio.mdb [uscita.sqlite | -]"));
     const QCommandLineOption opzioneTabelle(QStringLiteral("tabelle"),
                                             QStringLiteral("Copia solo le tabelle elencate (separate da virgole)."),
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     if (uscita == "-") {
         immagineFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         if (immagineFd < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-            Voce::di("l'uscita standard non si può preparare");
+            Voce::di("l'uscita standard non si può preparare: indicare il file da scrivere");
             return RigaComando::ErroreUso;
         }
     }
@@ -161,7 +161,10 @@ int main(int argc, char **argv)
     try {
         struct stat st {};
         if (stat(ingresso.c_str(), &st) != 0)
-            throw Errore(NonLeggibile, "il file «" + ingresso + "» non esiste o non si può leggere");
+            throw Errore(NonLeggibile, errno == ENOENT || errno == ENOTDIR
+                                           ? "il file «" + ingresso + "» non esiste: indicare l'archivio Access da leggere"
+                                           : "il file «" + ingresso + "» non si può raggiungere: controllare i permessi "
+                                             "delle cartelle che lo contengono");
         if (S_ISDIR(st.st_mode))
             throw Errore(NonLeggibile, "«" + ingresso + "» è una cartella, non un archivio");
         if (!S_ISREG(st.st_mode))
@@ -175,10 +178,11 @@ int main(int argc, char **argv)
         if (uscita != "-") {
             struct stat su {};
             if (stat(uscita.c_str(), &su) == 0 && su.st_dev == st.st_dev && su.st_ino == st.st_ino)
-                throw Errore(Uso, "il file di uscita è l'archivio stesso");
+                throw Errore(Uso, "il file di uscita è l'archivio stesso: indicarne un altro");
             immagineFd = open(uscita.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (immagineFd < 0)
-                throw Errore(Uso, "il file di uscita «" + uscita + "» non si può scrivere");
+                throw Errore(Uso, "il file di uscita «" + uscita + "» non si può scrivere: controllare i permessi "
+                                      "della sua cartella o indicarne un altro");
         }
 
         // SQLite seeds its generator from /dev/urandom on first use: seed it while files may still be opened.
@@ -207,7 +211,7 @@ int main(int argc, char **argv)
         const bool scritto = scriviTutto(immagineFd, immagine, size_t(dimensione));
         sqlite3_free(immagine);
         if (!scritto)
-            throw Errore(Uso, "la scrittura del risultato non è riuscita");
+            throw Errore(Uso, "la scrittura della copia non è riuscita: controllare lo spazio sul disco");
     } catch (const Errore &e) {
         // A damaged file can be repaired by Access.
         Voce::di(e.what(), e.codice == Danneggiato ? Rimedi::RipararAccess : nullptr, e.originale);

@@ -49,8 +49,11 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
 {
     const QString base = QDir(cartella).absolutePath();
     if (!QFileInfo(base).isDir()) {
-        errore(QStringLiteral("la cartella «%1» non esiste o non è una cartella: indicare con --cartella la cartella di "
-                              "Tesmi, quella che contiene ArchivioTesmi.mdb").arg(QDir::cleanPath(base)));
+        // A file named in the folder's place is said to be one: "does not exist" would be false.
+        errore((QFileInfo::exists(base) ? QStringLiteral("«%1» è un file, non una cartella")
+                                        : QStringLiteral("la cartella «%1» non esiste"))
+                   .arg(QDir::cleanPath(base))
+               + QStringLiteral(": indicare con --cartella la cartella di Tesmi, quella che contiene ArchivioTesmi.mdb"));
         return CartellaIlleggibile;
     }
     if (Documento::nellaCartella(uscita, base)) {
@@ -92,7 +95,8 @@ int esegui(const QCommandLineParser &parser, const QString &cartella, const QStr
                 assenti << nome;
         }
         if (!assenti.isEmpty()) {
-            errore(QStringLiteral("%1 nell'archivio, nessun file scritto: %2")
+            errore(QStringLiteral("%1 nell'archivio: %2; nessun file è stato scritto. Scrivere genere e specie come "
+                                  "nella lista per genere dell'atlante")
                        .arg(assenti.size() == 1 ? QStringLiteral("specie non trovata") : QStringLiteral("specie non trovate"),
                             QStringLiteral("«") + assenti.join(QStringLiteral("», «")) + QStringLiteral("»")));
             return NomeAssente;

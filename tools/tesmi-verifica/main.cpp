@@ -36,7 +36,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "tesmi-verifica: la memoria non basta per controllare la cartella. %s\n", Rimedi::LiberareMemoria);
         return 2;
     } catch (const std::exception &) {
-        std::fprintf(stderr, "tesmi-verifica: il controllo della cartella si è interrotto per un motivo imprevisto.\n");
+        std::fprintf(stderr, "tesmi-verifica: il controllo della cartella si è interrotto per un motivo imprevisto. Riprovare; se "
+                     "si ripete, sostituire l'archivio con una copia integra.\n");
         return 2;
     }
     auto scrivi = [](FILE *f, const QString &testo) { std::fprintf(f, "%s\n", testo.toUtf8().constData()); };

@@ -54,7 +54,8 @@ EsitoVerifica verificaCartella(const QString &baseDato)
             e.problemi << QStringLiteral("«%1» è un file, non una cartella: indicare la cartella di Tesmi, quella che "
                                          "contiene ArchivioTesmi.mdb.").arg(mostrata);
         else
-            e.problemi << QStringLiteral("La cartella «%1» non si può leggere: non si hanno i permessi per leggerla.")
+            e.problemi << QStringLiteral("La cartella «%1» non si può leggere perché non si hanno i permessi per leggerla. "
+                                         "Copiarla in una cartella propria, oppure indicarne un'altra.")
                               .arg(mostrata);
         return e;
     }
@@ -131,7 +132,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
 
     auto apostrofo = [&](const QString &dove, const QVariant &v) {
         if (v.isValid() && v.toString().contains(QLatin1Char('\'')))
-            e.avvisi << QStringLiteral("%1 «%2» contiene un apostrofo (funziona).").arg(dove, v.toString());
+            e.avvisi << QStringLiteral("%1 «%2» contiene un apostrofo (Tesmi lo legge senza problemi).").arg(dove, v.toString());
     };
 
     // The genus table, as the tree reads it.
@@ -196,7 +197,7 @@ EsitoVerifica verificaCartella(const QString &baseDato)
                 if (!com.isValid())
                     e.problemi << QStringLiteral("%1: «Com» è vuota (nessun valore).").arg(chi);
                 else if (!Classi.contains(com.toString()))
-                    e.avvisi << QStringLiteral("%1: la classe «%2» non è tra quelle previste, nessuna immagine.").arg(chi, com.toString());
+                    e.avvisi << QStringLiteral("%1: la classe di commestibilità «%2» non è tra quelle previste: la scheda non ne mostra la figura.").arg(chi, com.toString());
             }
             if (testo(campo(s, r, "Sin")) == QStringLiteral("SIN")) {
                 const QString valido = testo(campo(s, r, "GenereValido")) + QLatin1Char(' ') + testo(campo(s, r, "SpecieValida"));
