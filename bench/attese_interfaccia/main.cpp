@@ -234,6 +234,7 @@ int main(int argc, char **argv)
         QStringLiteral("60000 scans"), QStringLiteral("arithmetic bomb"), QStringLiteral("CMYK progressive bomb"),
         QStringLiteral("CMYK cut"), QStringLiteral("CMYK"), QStringLiteral("large progressive 4000x3000"),
         QStringLiteral("wide 30000x1"), QStringLiteral("later scan naming no component"), QStringLiteral("fifo"),
+        QStringLiteral("100 MB body"),
     };
     std::printf("longest wait of the interface thread, ms: its own processor time (wall clock in brackets),\n"
                 "medians of %d rounds; target <= 100\n", giri);

@@ -93,6 +93,16 @@ inline bool crea(const QString &caso, const QString &file)
         if (seconda < 0)
             return false;
         dati[seconda + 5] = char(9);
+    } else if (caso == QLatin1String("100 MB body")) {
+        // A sound header and end, and between them a body of 100 MB: every path reads and walks the
+        // whole file before it judges it.
+        const QByteArray intero = codifica(trama(QSize(2000, 1500), 2), 95);
+        const qsizetype inizio = marcatore(intero, 0xDA);
+        const QByteArray corpo = intero.mid(inizio + 100, intero.size() - inizio - 102);
+        dati = intero.left(intero.size() - 2);
+        while (dati.size() < 100LL * 1024 * 1024)
+            dati += corpo;
+        dati += intero.right(2);
     } else if (caso.startsWith(QLatin1String("wide "))) {
         const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
         dati = codifica(tinta(QSize(w, 1), Qt::white));
