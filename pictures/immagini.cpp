@@ -86,8 +86,14 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
     if (noto && !*noto)
         return {};
     if (noto) {
-        if (auto img = cache.immagine(chiaveImmagine(chiaveFile(file, *id), esif ? 'm' : 'f', dimensione, ritaglio)))
+        const QString base = chiaveFile(file, *id);
+        if (auto img = cache.immagine(chiaveImmagine(base, esif ? 'm' : 'f', dimensione, ritaglio)))
             return {(*noto)->naturale(), *img, !img->text(DallaCamera).isEmpty()};
+        // A thumbnail left undecoded was decoded by its box as a photograph: a page seen again
+        // finds it there without reading the file.
+        if (esif && lente == Lente::Rimandate)
+            if (auto img = cache.immagine(chiaveImmagine(base, 'f', dimensione, ritaglio)))
+                return {(*noto)->naturale(), *img, false};
     }
 
     // Every path reads the whole file and judges it by the same header, so the thumbnail page, the

@@ -13,8 +13,8 @@
 // A page of thumbnails decoded at once on every core, each its photograph or else its folder's
 // fallback. The caller hands the results to its boxes before its handler returns. A photograph
 // slow to decode is only judged and measured here, unless the caller asks for every picture
-// decoded: its box decodes it on another thread (ImageBox::impostaMiniatura), so that one slow
-// picture never holds the page's handler.
+// decoded: the box that shows it decodes it on another thread, so that one slow picture never
+// holds the page's handler.
 namespace PaginaMiniature {
 
 struct Richiesta

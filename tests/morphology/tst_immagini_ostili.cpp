@@ -255,6 +255,10 @@ private slots:
                 QVERIFY(!vista.isNull());
                 QCOMPARE(bianco(vista, QPoint(56, 40)), mostrata);
                 QVERIFY(mostrata || vista.pixelColor(56, 40).alpha() == 255);   // the fallback's grey, not an empty box
+                // The page seen again is filled at once, the slow picture as its box decoded it.
+                const auto ancora = PaginaMiniature::decodifica(pagina);
+                QVERIFY(!ancora[1].rimandata);
+                QCOMPARE(ancora[1].immagine.size(), QSize(113, 81));
                 // Its neighbours on the page are untouched by it.
                 QCOMPARE(nome(caselle[2]), ripiego);
                 QCOMPARE(caselle[2]->grab(QRect(0, 0, 113, 81)).toImage().pixelColor(56, 40).alpha(), 255);
