@@ -60,7 +60,7 @@ void Tesmi1::RiempiPaginaFoto()
 
     // The rows of the page, read on this thread; the pictures are then decoded on every core,
     // this thread setting the numbers meanwhile, and handed to their boxes here, all before the
-    // fill returns.
+    // fill returns, but for a photograph slow to decode.
     std::vector<PaginaMiniature::Richiesta> pagina;
     std::vector<int> caselle;
     for (int i = InizioPagina + 1; i <= InizioPagina + FotoPerPagina; ++i) {
@@ -86,16 +86,11 @@ void Tesmi1::RiempiPaginaFoto()
         FinePagina = InizioPagina + k;
     }
 
+    // A photograph slow to decode comes later, decoded on another thread: its box draws nothing
+    // meanwhile, and the next page's request wins over it.
     const auto esiti = decodifica.esiti();
-    for (size_t i = 0; i < esiti.size(); ++i) {
-        const PaginaMiniature::Esito &e = esiti[i];
-        ImageBox *box = Foto[size_t(caselle[i])];
-        // Neither the photograph nor the folder's fallback could be read: an empty box.
-        if (e.usato.isEmpty())
-            box->svuotaImmagine();
-        else
-            box->impostaDecodificata(e.usato, e.naturale, e.immagine);
-    }
+    for (size_t i = 0; i < esiti.size(); ++i)
+        Foto[size_t(caselle[i])]->impostaMiniatura(esiti[i]);
 
     if (slotConFuoco > 0 && !caselle.empty())
         Foto[size_t(std::min(slotConFuoco, caselle.back()))]->prendiFuoco(conSegno);

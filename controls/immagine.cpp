@@ -215,6 +215,18 @@ void ImageBox::impostaDecodificata(const QString &file, const QSize &naturale, c
     update();
 }
 
+void ImageBox::impostaMiniatura(const PaginaMiniature::Esito &e)
+{
+    if (e.usato.isEmpty()) {
+        svuotaImmagine();
+        return;
+    }
+    impostaDecodificata(e.usato, e.naturale, e.immagine);
+    m_ripiego = e.ripiego;
+    if (e.rimandata)
+        preparaDecodifica();
+}
+
 void ImageBox::preparaDecodifica()
 {
     if (m_file.isEmpty())

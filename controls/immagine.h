@@ -2,6 +2,8 @@
 
 class QPainter;
 
+#include "pictures/pagina_miniature.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QSize>
@@ -63,9 +65,11 @@ public:
     // Gives the box the focus, with the mark if `comeDa` shows one.
     void prendiFuocoDa(const ImageBox *comeDa);
 
-    // A picture decoded elsewhere (a page of thumbnails decoded at once), for the size and part
-    // this box asked for.
-    void impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img);
+    // A thumbnail of a page decoded at once: its picture, or, for one left undecoded as slow, that
+    // decode on another thread (drawing nothing meanwhile); should the file's data then fail, the
+    // page's fallback takes its place. Neither readable: an empty box. A later request of any kind
+    // (another page in the same box) wins over a decode still to come.
+    void impostaMiniatura(const PaginaMiniature::Esito &e);
     // The size, in device pixels, the box wants its picture decoded at, and the part it shows.
     QSize dimensioneDiDecodifica() const;
     QRect ritaglioVisibile() const;
@@ -102,6 +106,8 @@ protected:
 
 private:
     void adattaANaturale();
+    // A picture decoded elsewhere, for the size and part this box asks for (null: none yet).
+    void impostaDecodificata(const QString &file, const QSize &naturale, const QImage &img);
     // A new picture, size or part asked for: a decode still running for an earlier one is let go.
     void nuovaRichiesta();
     void decodificaAltrove(const QSize &d, const QRect &r);

@@ -75,7 +75,8 @@ Letto leggiIntero(const QString &file)
     return l;
 }
 
-Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio, bool esif)
+Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio, bool esif,
+                              Lente lente = Lente::Decodificate)
 {
     const auto id = LetturaFile::identita(file);
     if (!id)
@@ -85,8 +86,14 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
     if (noto && !*noto)
         return {};
     if (noto) {
-        if (auto img = cache.immagine(chiaveImmagine(chiaveFile(file, *id), esif ? 'm' : 'f', dimensione, ritaglio)))
+        const QString base = chiaveFile(file, *id);
+        if (auto img = cache.immagine(chiaveImmagine(base, esif ? 'm' : 'f', dimensione, ritaglio)))
             return {(*noto)->naturale(), *img, !img->text(DallaCamera).isEmpty()};
+        // A thumbnail left undecoded was decoded by its box as a photograph: a page seen again
+        // finds it there without reading the file.
+        if (esif && lente == Lente::Rimandate)
+            if (auto img = cache.immagine(chiaveImmagine(base, 'f', dimensione, ritaglio)))
+                return {(*noto)->naturale(), *img, false};
     }
 
     // Every path reads the whole file and judges it by the same header, so the thumbnail page, the
@@ -102,6 +109,8 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
         if (!img.isNull())
             img.setText(DallaCamera, QStringLiteral("1"));   // kept with the picture in the cache
     }
+    if (img.isNull() && lente == Lente::Rimandate && Decodificatore::lenta(*l.h, l.dati->size()))
+        return {l.h->naturale(), QImage(), false, true};
     bool guasta = false;
     if (img.isNull())
         img = Decodificatore::decodifica(*l.dati, *l.h, dimensione, ritaglio, &guasta);
@@ -155,9 +164,9 @@ Decodificata decodifica(const QString &file, const QSize &dimensione, const QRec
     return leggiEDecodifica(file, dimensione, ritaglio, false);
 }
 
-Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio)
+Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio, Lente lente)
 {
-    return leggiEDecodifica(file, dimensione, ritaglio, true);
+    return leggiEDecodifica(file, dimensione, ritaglio, true, lente);
 }
 
 void svuotaCache()

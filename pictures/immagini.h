@@ -16,7 +16,13 @@ struct Decodificata
     QSize naturale;    // upright, from the header
     QImage immagine;   // null: unreadable
     bool miniaturaCamera = false;   // drawn from the camera's embedded thumbnail
+    bool rimandata = false;         // left undecoded, as slow to decode (Lente::Rimandate)
 };
+
+// What becomes of a thumbnail slow to decode (see lenta): decoded at once, or, for a page of
+// thumbnails filled at once that must not wait for one slow picture, judged and measured but left
+// undecoded, for the box that shows it to decode on another thread.
+enum class Lente { Decodificate, Rimandate };
 
 // The picture's natural size, upright; nullopt when it is unreadable.
 std::optional<QSize> naturale(const QString &file);
@@ -26,8 +32,10 @@ std::optional<QSize> naturale(const QString &file);
 Decodificata decodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
 
 // The same for a thumbnail box: the camera's embedded thumbnail serves when it is at least as large
-// as the drawing and of the photograph's proportions; otherwise the photograph is decoded.
-Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect());
+// as the drawing and of the photograph's proportions; otherwise the photograph is decoded, or, if
+// that would be slow and `lente` says so, left undecoded (`rimandata`, with its natural size).
+Decodificata miniatura(const QString &file, const QSize &dimensione, const QRect &ritaglio = QRect(),
+                       Lente lente = Lente::Decodificate);
 
 // Whether drawing the picture so would keep the caller waiting: neither in the cache nor quick
 // to decode (see Decodificatore::LavoroRapido). A box decodes such a picture on another thread.

@@ -12,16 +12,19 @@ namespace PaginaMiniature {
 
 namespace {
 
-Esito una(const Richiesta &r)
+Esito una(const Richiesta &r, Immagini::Lente lente)
 {
+    const QString ripiego = r.ripiego.isEmpty() ? QString() : Percorsi::risolvi(r.cartella, r.ripiego).value_or(QString());
     for (const QString &nome : {r.nome, r.ripiego}) {
         const auto file = Percorsi::risolvi(r.cartella, nome);
         if (!file)
             continue;
-        Immagini::Decodificata d = Immagini::miniatura(*file, r.dimensione, r.ritaglio);
+        Immagini::Decodificata d = Immagini::miniatura(*file, r.dimensione, r.ritaglio, lente);
+        if (d.rimandata)
+            return Esito{*file, d.naturale, QImage(), ripiego, true};
         if (d.immagine.isNull())
             continue;
-        return Esito{*file, d.naturale, std::move(d.immagine)};
+        return Esito{*file, d.naturale, std::move(d.immagine), ripiego};
     }
     return {};
 }
@@ -32,7 +35,8 @@ Esito una(const Richiesta &r)
 // page is a handful of pictures of unequal cost, and handing them out in fixed shares, or leaving
 // the calling thread to wait, kept a core idle for part of each page. A helper is only asked for
 // when the pool has a thread free at once, so a busy pool never holds the page up.
-Decodifica::Decodifica(std::vector<Richiesta> pagina) : m_pagina(std::move(pagina)), m_esiti(m_pagina.size())
+Decodifica::Decodifica(std::vector<Richiesta> pagina, Immagini::Lente lente)
+    : m_pagina(std::move(pagina)), m_esiti(m_pagina.size()), m_lente(lente)
 {
     const int voluti = std::min(QThread::idealThreadCount() - 1, int(m_pagina.size()) - 1);
     for (int k = 0; k < voluti; ++k) {
@@ -53,7 +57,7 @@ Decodifica::~Decodifica()
 void Decodifica::lavora()
 {
     for (size_t i; (i = m_prossima.fetch_add(1)) < m_pagina.size();)
-        m_esiti[i] = una(m_pagina[i]);
+        m_esiti[i] = una(m_pagina[i], m_lente);
 }
 
 void Decodifica::attendi()
@@ -71,9 +75,9 @@ std::vector<Esito> Decodifica::esiti()
     return std::move(m_esiti);
 }
 
-std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina)
+std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina, Immagini::Lente lente)
 {
-    return Decodifica(pagina).esiti();
+    return Decodifica(pagina, lente).esiti();
 }
 
 } // namespace PaginaMiniature

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "immagini.h"
+
 #include <QImage>
 #include <QSemaphore>
 #include <QRect>
@@ -9,7 +11,10 @@
 #include <vector>
 
 // A page of thumbnails decoded at once on every core, each its photograph or else its folder's
-// fallback. The caller hands the results to its boxes before its handler returns.
+// fallback. The caller hands the results to its boxes before its handler returns. A photograph
+// slow to decode is only judged and measured here, unless the caller asks for every picture
+// decoded: the box that shows it decodes it on another thread, so that one slow picture never
+// holds the page's handler.
 namespace PaginaMiniature {
 
 struct Richiesta
@@ -25,11 +30,13 @@ struct Esito
 {
     QString usato;        // the file shown; empty when neither could be read
     QSize naturale;
-    QImage immagine;
+    QImage immagine;      // null when `rimandata`
+    QString ripiego;      // the fallback's file, should `usato` fail when it is decoded later
+    bool rimandata = false;   // slow to decode: left for the box to decode on another thread
 };
 
 // One result per request, in the same order.
-std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina);
+std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina, Immagini::Lente lente = Immagini::Lente::Rimandate);
 
 // The same, started at once on the other cores while the caller goes on with its own part of the
 // page; esiti() then decodes alongside them what is left and waits for the rest. Destroyed
@@ -37,7 +44,7 @@ std::vector<Esito> decodifica(const std::vector<Richiesta> &pagina);
 class Decodifica
 {
 public:
-    explicit Decodifica(std::vector<Richiesta> pagina);
+    explicit Decodifica(std::vector<Richiesta> pagina, Immagini::Lente lente = Immagini::Lente::Rimandate);
     ~Decodifica();
     Decodifica(const Decodifica &) = delete;
     Decodifica &operator=(const Decodifica &) = delete;
@@ -48,6 +55,7 @@ private:
     void attendi();
     std::vector<Richiesta> m_pagina;
     std::vector<Esito> m_esiti;
+    Immagini::Lente m_lente;
     std::atomic<size_t> m_prossima{0};
     QSemaphore m_finiti;
     int m_aiutanti = 0;

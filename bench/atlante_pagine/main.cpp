@@ -27,6 +27,20 @@
 using Misure::mediana;
 using Misure::ms;
 
+namespace {
+
+void attendiMiniature(QWidget *f)
+{
+    for (;;) {
+        const auto caselle = f->findChildren<ImageBox *>(QStringLiteral("Foto"));
+        if (std::none_of(caselle.begin(), caselle.end(), [](const ImageBox *b) { return b->inAttesa(); }))
+            return;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -81,8 +95,10 @@ int main(int argc, char **argv)
         }
         pavimento.push_back(ms(t));
 
+        // Until every thumbnail is drawn: a photograph slow to decode comes back after the fill.
         t.start();
         f->Avanti_Click();
+        attendiMiniature(f);
         riempimento.push_back(ms(t));
 
         t.start();

@@ -3,8 +3,9 @@
 // How long the interface thread is kept, at the longest, by each hostile picture (the hostile
 // picture suite's shapes) and by two sound but heavy photographs, in each place a photograph is
 // shown: the fitted photograph (loaded, its natural size read, painted, its decode come back), the
-// enlarged photograph zoomed eight wheel notches (the zoomed part decoded), "Copiare la fotografia", and a
-// page of six thumbnails with it among them.
+// enlarged photograph zoomed eight wheel notches (the zoomed part decoded), "Copiare la fotografia",
+// and a page of six thumbnails with it among them (filled, painted, any decode left to another
+// thread come back).
 // Every event the interface thread handles is timed, and every call the driver makes on it in
 // place of a user's click, by the thread's own processor time and by the wall clock; a row's figure
 // is the longest of them, the median over the rounds (the picture module's cache emptied before
@@ -135,16 +136,34 @@ struct Esito
 Esito giro(const QString &cartella, const QString &nome)
 {
     Esito e;
-    // A page of thumbnails with the picture among them, decoded in the page's handler.
+    // A page of thumbnails with the picture among them, filled as the atlas fills it: decoded in
+    // the page's handler and handed to its boxes, a picture slow to decode coming back later.
     Immagini::svuotaCache();
-    app->massimi = {};
-    sulFilo([&] {
-        std::vector<PaginaMiniature::Richiesta> pagina;
-        for (int i = 0; i < 6; ++i)
-            pagina.push_back({cartella, i == 0 ? nome : Ripieghi::Foto, Ripieghi::Foto, QSize(113, 81), QRect()});
-        (void)PaginaMiniature::decodifica(pagina);
-    });
-    e.pagina = app->massimi;
+    {
+        QWidget finestra;
+        finestra.resize(800, 120);
+        std::vector<ImageBox *> caselle;
+        for (int i = 0; i < 6; ++i) {
+            caselle.push_back(new ImageBox(&finestra, QStringLiteral("Foto"), i + 1));
+            caselle.back()->setStretch(true);
+            caselle.back()->setGeometry(i * 120, 0, 113, 81);
+        }
+        finestra.show();
+        app->massimi = {};
+        sulFilo([&] {
+            std::vector<PaginaMiniature::Richiesta> pagina;
+            for (int i = 0; i < 6; ++i)
+                pagina.push_back({cartella, i == 0 ? nome : Ripieghi::Foto, Ripieghi::Foto,
+                                  caselle[size_t(i)]->dimensioneDiDecodifica(), caselle[size_t(i)]->ritaglioVisibile()});
+            const auto esiti = PaginaMiniature::decodifica(pagina);
+            for (size_t i = 0; i < esiti.size(); ++i)
+                caselle[i]->impostaMiniatura(esiti[i]);
+        });
+        dipingi(&finestra);
+        finoAllaQuiete();
+        dipingi(&finestra);
+        e.pagina = app->massimi;
+    }
     Immagini::svuotaCache();
     QWidget finestra;
     Twips::posiziona(&finestra, 0, 0, 15465, 11190);
@@ -215,6 +234,7 @@ int main(int argc, char **argv)
         QStringLiteral("60000 scans"), QStringLiteral("arithmetic bomb"), QStringLiteral("CMYK progressive bomb"),
         QStringLiteral("CMYK cut"), QStringLiteral("CMYK"), QStringLiteral("large progressive 4000x3000"),
         QStringLiteral("wide 30000x1"), QStringLiteral("later scan naming no component"), QStringLiteral("fifo"),
+        QStringLiteral("100 MB body"),
     };
     std::printf("longest wait of the interface thread, ms: its own processor time (wall clock in brackets),\n"
                 "medians of %d rounds; target <= 100\n", giri);

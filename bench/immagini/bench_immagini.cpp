@@ -59,10 +59,12 @@ int main(int argc, char **argv)
         const double pavimento = pavimentoDi(semplici, miniatura);
         const double pavimentoExif = pavimentoDi(conExif, miniatura);
         const auto svuota = [] { Immagini::svuotaCache(); };
-        const double nuova = misura([&] { (void)PaginaMiniature::decodifica(pagina(semplici, miniatura)); }, giri, svuota);
-        const double nuovaExif = misura([&] { (void)PaginaMiniature::decodifica(pagina(conExif, miniatura)); }, giri, svuota);
-        (void)PaginaMiniature::decodifica(pagina(semplici, miniatura));
-        const double vista = misura([&] { (void)PaginaMiniature::decodifica(pagina(semplici, miniatura)); }, giri);
+        // Every thumbnail decoded in the call, slow ones too: the module's whole cost of a page.
+        const auto tutte = Immagini::Lente::Decodificate;
+        const double nuova = misura([&] { (void)PaginaMiniature::decodifica(pagina(semplici, miniatura), tutte); }, giri, svuota);
+        const double nuovaExif = misura([&] { (void)PaginaMiniature::decodifica(pagina(conExif, miniatura), tutte); }, giri, svuota);
+        (void)PaginaMiniature::decodifica(pagina(semplici, miniatura), tutte);
+        const double vista = misura([&] { (void)PaginaMiniature::decodifica(pagina(semplici, miniatura), tutte); }, giri);
 
         // One thumbnail on one core, against one file's floor: the module's own cost, apart from
         // what running on both cores gains.

@@ -2,6 +2,7 @@
 // and the pictures it puts in the thumbnails.
 
 #include "supporto/base_prova.h"
+#include "supporto/file_ostili.h"
 #include "supporto/finestra_prova.h"
 #include "supporto/registratori.h"
 
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThreadPool>
 #include <QtTest>
 
 class TestAtlantePagine : public QObject
@@ -35,6 +37,8 @@ private slots:
     void pagine();
     void fileMancanti();
     void senzaRiserva();
+    void fotoLenta_data();
+    void fotoLenta();
     void numeriLeggibili_data();
     void numeriLeggibili();
     void rigaPaginaLeggibile_data();
@@ -160,6 +164,72 @@ void TestAtlantePagine::senzaRiserva()
     QVERIFY(visibile(presente<ImageBox>(f, "Foto", 1)));
     QVERIFY(!presente<ImageBox>(f, "Foto", 1)->haImmagine());
     QCOMPARE(presente<Etichetta>(f, "LabelFoto", 1)->Caption(), QStringLiteral("1"));
+    QVERIFY(m_r->messaggi.isEmpty());
+}
+
+// A photograph slow to decode does not hold the page's fill: the rest of the page is filled as
+// usual, its box draws nothing until its decode comes back from another thread, then shows it, or
+// the folder's fallback if its data fails then. A later page in the same boxes wins over it, and a
+// window closed meanwhile is safe.
+void TestAtlantePagine::fotoLenta_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("dopo");     // "": wait; ">": the next page at once; "chiudi": the window closed
+    QTest::addColumn<bool>("mostrata");
+    QTest::newRow("comes later") << "large progressive 4000x3000" << "" << true;
+    QTest::newRow("fails when decoded: the fallback")
+        << "large progressive, a later scan naming no component" << "" << false;
+    QTest::newRow("the next page wins") << "large progressive 4000x3000" << ">" << false;
+    QTest::newRow("the window closed meanwhile") << "large progressive 4000x3000" << "chiudi" << false;
+}
+
+void TestAtlantePagine::fotoLenta()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, dopo);
+    QFETCH(bool, mostrata);
+    BaseProva b;
+    riempiArchivioAtlante(b);
+    QVERIFY(b.scrivi());
+    const QString lenta = b.cartellaFoto() + QStringLiteral("/Delta_s02.jpg");
+    QVERIFY(QFile::remove(lenta));
+    QVERIFY(FileOstili::crea(caso, lenta));
+    Tesmi1 *f = apriAtlante();
+    QVERIFY(f);
+    presente<SchedeTab>(f, "SSTab1")->setTab(2);
+    QApplication::processEvents();
+    f->Sistematica_NodeClick(4);   // Delta: slot 2 holds the slow photograph
+
+    ImageBox *due = presente<ImageBox>(f, "Foto", 2);
+    QCOMPARE(due->fileImmagine(), lenta);
+    QVERIFY(due->inAttesa());
+    for (const int k : {1, 3, 18})
+        QVERIFY(!presente<ImageBox>(f, "Foto", k)->inAttesa());
+    QCOMPARE(presente<Etichetta>(f, "LabelTotFoto")->Caption(), QStringLiteral("Foto 1,18 di 40"));
+
+    if (dopo == QLatin1String("chiudi")) {
+        chiudiTutto();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+        QApplication::processEvents();   // the decode's arrival finds no box
+        QVERIFY(m_r->messaggi.isEmpty());
+        return;
+    }
+    if (dopo == QLatin1String(">"))
+        QTest::mouseClick(presente<ImageBox>(f, "Avanti"), Qt::LeftButton);
+    const QString atteso = dopo == QLatin1String(">")
+                               ? b.cartellaFoto() + QStringLiteral("/Delta_s20.jpg")
+                               : mostrata ? lenta : b.cartellaFoto() + QStringLiteral("/_immagine_non_disponibile.jpg");
+    const QImage subito = due->grab().toImage();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(60000));
+    QTRY_VERIFY_WITH_TIMEOUT(!due->inAttesa(), 60000);
+    QTRY_COMPARE(due->fileImmagine(), atteso);
+    const QImage vista = due->grab().toImage();
+    const QColor c = vista.pixelColor(vista.rect().center());
+    QCOMPARE(c.alpha(), 255);   // drawn, not an empty box
+    QCOMPARE(c.red() > 230 && c.green() > 230 && c.blue() > 230, mostrata);
+    // The page shown next was drawn at once, and the late photograph never came over it.
+    if (dopo == QLatin1String(">"))
+        QCOMPARE(vista, subito);
     QVERIFY(m_r->messaggi.isEmpty());
 }
 

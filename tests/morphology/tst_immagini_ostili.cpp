@@ -164,6 +164,8 @@ private slots:
         QTest::newRow("photo: CMYK progressive claiming 4000x4000") << "photo" << "CMYK progressive bomb" << false;
         QTest::newRow("photo: CMYK cut in half") << "photo" << "CMYK cut" << false;
         QTest::newRow("photo: a later scan naming no component") << "photo" << "later scan naming no component" << false;
+        QTest::newRow("photo: large progressive, a later scan naming no component")
+            << "photo" << "large progressive, a later scan naming no component" << false;
         QTest::newRow("thumbnail: FIFO") << "thumbnail" << "fifo" << false;
         QTest::newRow("thumbnail: socket") << "thumbnail" << "socket" << false;
         QTest::newRow("thumbnail: cut body") << "thumbnail" << "cut body" << false;
@@ -175,6 +177,9 @@ private slots:
         QTest::newRow("thumbnail: CMYK progressive claiming 4000x4000") << "thumbnail" << "CMYK progressive bomb" << false;
         QTest::newRow("thumbnail: CMYK cut in half") << "thumbnail" << "CMYK cut" << false;
         QTest::newRow("thumbnail: a later scan naming no component") << "thumbnail" << "later scan naming no component" << false;
+        QTest::newRow("thumbnail: large progressive 4000x3000") << "thumbnail" << "large progressive 4000x3000" << true;
+        QTest::newRow("thumbnail: large progressive, a later scan naming no component")
+            << "thumbnail" << "large progressive, a later scan naming no component" << false;
     }
     void immagineOstile()
     {
@@ -224,15 +229,39 @@ private slots:
                 QCOMPARE(w->ChiaveCorrente, QStringLiteral("D9"));
                 QCOMPARE(nome(note), QStringLiteral("D9.jpg"));
             } else if (luogo == QLatin1String("thumbnail")) {
-                const PaginaMiniature::Richiesta buona{cartella, ripiego, ripiego, QSize(113, 81), QRect()};
-                const auto esiti = PaginaMiniature::decodifica(
-                    {buona, {cartella, nomeFile, ripiego, QSize(113, 81), QRect()}, buona});
+                // Three thumbnails of a page filled as the atlas fills it, the hostile file in the middle.
+                QWidget finestra;
+                finestra.resize(400, 100);
+                std::vector<ImageBox *> caselle;
+                std::vector<PaginaMiniature::Richiesta> pagina;
+                for (int k = 0; k < 3; ++k) {
+                    caselle.push_back(new ImageBox(&finestra, QStringLiteral("Foto"), k));
+                    caselle.back()->setStretch(true);
+                    caselle.back()->setGeometry(k * 120, 0, 113, 81);
+                    pagina.push_back({cartella, k == 1 ? nomeFile : ripiego, ripiego,
+                                      caselle.back()->dimensioneDiDecodifica(), caselle.back()->ritaglioVisibile()});
+                }
+                const auto esiti = PaginaMiniature::decodifica(pagina);
                 QCOMPARE(esiti.size(), size_t(3));
-                QCOMPARE(QFileInfo(esiti[1].usato).fileName(), mostrata ? nomeFile : ripiego);
-                QCOMPARE(esiti[1].immagine.size(), QSize(113, 81));
-                QCOMPARE(bianco(esiti[1].immagine, QPoint(56, 40)), mostrata);
+                for (int k = 0; k < 3; ++k)
+                    caselle[size_t(k)]->impostaMiniatura(esiti[size_t(k)]);
+                // The large pictures are the ones slow to decode: the page's fill leaves them to
+                // another thread, whatever becomes of them there; the rest it fills itself.
+                QCOMPARE(caselle[1]->inAttesa(), caso.startsWith(QLatin1String("large")));
+                QVERIFY(!caselle[0]->inAttesa() && !caselle[2]->inAttesa());
+                vistaPronta(caselle[1], QRect(0, 0, 113, 81));
+                QTRY_COMPARE(nome(caselle[1]), mostrata ? nomeFile : ripiego);
+                const QImage vista = vistaPronta(caselle[1], QRect(0, 0, 113, 81));
+                QVERIFY(!vista.isNull());
+                QCOMPARE(bianco(vista, QPoint(56, 40)), mostrata);
+                QVERIFY(mostrata || vista.pixelColor(56, 40).alpha() == 255);   // the fallback's grey, not an empty box
+                // The page seen again is filled at once, the slow picture as its box decoded it.
+                const auto ancora = PaginaMiniature::decodifica(pagina);
+                QVERIFY(!ancora[1].rimandata);
+                QCOMPARE(ancora[1].immagine.size(), QSize(113, 81));
                 // Its neighbours on the page are untouched by it.
-                QCOMPARE(QFileInfo(esiti[2].usato).fileName(), ripiego);
+                QCOMPARE(nome(caselle[2]), ripiego);
+                QCOMPARE(caselle[2]->grab(QRect(0, 0, 113, 81)).toImage().pixelColor(56, 40).alpha(), 255);
             } else {
                 QWidget finestra;
                 Twips::posiziona(&finestra, 0, 0, 15465, 11190);

@@ -20,6 +20,14 @@ namespace FileOstili {
 
 using namespace JpegProva;
 
+// A 4000 x 3000 picture busy enough to be slow to decode, drawn almost white.
+inline QImage grandeQuasiBianca()
+{
+    QImage img = trama(QSize(4000, 3000), 9);
+    QPainter(&img).fillRect(img.rect(), QColor(255, 255, 255, 245));
+    return img;
+}
+
 // The hostile file `caso` written as `file`.
 inline bool crea(const QString &caso, const QString &file)
 {
@@ -75,17 +83,26 @@ inline bool crea(const QString &caso, const QString &file)
         dati = codifica(tinta(QSize(800, 600), Qt::white), 90, false, JCS_CMYK);
     } else if (caso == QLatin1String("large progressive 4000x3000")) {
         // Sound, but slow to decode: its decode must leave the interface thread.
-        QImage img = trama(QSize(4000, 3000), 9);
-        QPainter(&img).fillRect(img.rect(), QColor(255, 255, 255, 245));
-        dati = codifica(img, 90, true);
-    } else if (caso == QLatin1String("later scan naming no component")) {
+        dati = codifica(grandeQuasiBianca(), 90, true);
+    } else if (caso.endsWith(QLatin1String("later scan naming no component"))) {
         // Its header and first scan are sound, so it is judged readable; libjpeg gives up only on
-        // the second scan, which names a component the frame does not have.
-        dati = codifica(trama(QSize(400, 300), 3), 90, true);
+        // the second scan, which names a component the frame does not have. The large one is slow
+        // to decode as well: it fails only once its decode has left the interface thread.
+        dati = codifica(caso.startsWith(QLatin1String("large")) ? grandeQuasiBianca() : trama(QSize(400, 300), 3), 90, true);
         const qsizetype seconda = dati.indexOf(QByteArray("\xFF\xDA", 2), marcatore(dati, 0xDA) + 2);
         if (seconda < 0)
             return false;
         dati[seconda + 5] = char(9);
+    } else if (caso == QLatin1String("100 MB body")) {
+        // A sound header and end, and between them a body of 100 MB: every path reads and walks the
+        // whole file before it judges it.
+        const QByteArray intero = codifica(trama(QSize(2000, 1500), 2), 95);
+        const qsizetype inizio = marcatore(intero, 0xDA);
+        const QByteArray corpo = intero.mid(inizio + 100, intero.size() - inizio - 102);
+        dati = intero.left(intero.size() - 2);
+        while (dati.size() < 100LL * 1024 * 1024)
+            dati += corpo;
+        dati += intero.right(2);
     } else if (caso.startsWith(QLatin1String("wide "))) {
         const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
         dati = codifica(tinta(QSize(w, 1), Qt::white));
