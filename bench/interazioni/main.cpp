@@ -359,7 +359,7 @@ private:
 };
 
 std::vector<double> blocchiPreparazione, blocchiAttesa;
-std::vector<double> cpuUnLettore2;
+std::vector<double> cpuUnLettore2, blocchiRiposo;
 
 // Processor time of this process and of its children waited for (the Access readers), in ms.
 double cpuMs()
@@ -638,12 +638,22 @@ void strada()
     }
     // The wait of a section opened at once, alone: the interface thread's longest stall from the
     // click to the archive ready.
+    // Beside it, the same stall with nothing of the program's running, for as long as the wait
+    // lasted: what the machine itself costs the thread (other programs on its cores).
     for (int i = 0; i < ripetizioni; ++i) {
         Archivio::dimenticaCache();
-        Sorveglianza s;
-        Archivio::prepara(archivioFile);
-        AttesaArchivio::attendi(archivioFile);
-        blocchiAttesa.push_back(s.massimo());
+        QElapsedTimer durata;
+        durata.start();
+        {
+            Sorveglianza s;
+            Archivio::prepara(archivioFile);
+            AttesaArchivio::attendi(archivioFile);
+            blocchiAttesa.push_back(s.massimo());
+        }
+        const qint64 attesa = durata.elapsed();
+        Sorveglianza riposo;
+        QTest::qWait(int(attesa));
+        blocchiRiposo.push_back(riposo.massimo());
     }
     seguiCopia();
 
@@ -836,6 +846,10 @@ int main(int argc, char **argv)
                 "una sezione lo attende (massimi di %d)\n",
                 *std::max_element(blocchiPreparazione.begin(), blocchiPreparazione.end()),
                 *std::max_element(blocchiAttesa.begin(), blocchiAttesa.end()), ripetizioni);
+    std::printf("blocco più lungo a riposo, per la stessa durata di ogni attesa: %.1f ms (massimo di %d; mediane: %.1f "
+                "in attesa, %.1f a riposo)\n",
+                *std::max_element(blocchiRiposo.begin(), blocchiRiposo.end()), ripetizioni, mediana(blocchiAttesa),
+                mediana(blocchiRiposo));
     std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
