@@ -1,75 +1,32 @@
+// The archive as an in-memory database: built from the file's image (the Italian collation, the
+// copies it needs, nothing able to write a file) and queried under its own lock. Which file is read
+// when, and who waits for it, is preparazione.cpp's.
+
 #include "archivio.h"
 
+#include "avanzamento.h"
 #include "collazione.h"
 #include "dichiarazioni.h"
 #include "errore_archivio.h"
 #include "file_archivio.h"
 #include "lettore_access.h"
-#include "lettura.h"
 #include "motore.h"
 #include "rimedi.h"
 
-#include <QCoreApplication>
-#include <QHash>
-#include <QMutex>
 #include <QRegularExpression>
-#include <QThread>
-
-#include <vector>
 
 #include <sqlite3.h>
 
 namespace {
 
-// The archives read, by key (path, size, modification time), and the reads running or ended with
-// an error no opening has taken yet. mutexCache guards both and the preparations' threads; it is
-// never held while a file is read.
-QMutex mutexCache;
 // What the copies of the smallest archive may take beyond twice its size.
 constexpr qint64 TettoCopiaMargine = qint64(32) << 20;
-QHash<QString, std::shared_ptr<Archivio>> cache;
-QHash<QString, std::shared_ptr<Lettura>> letture;
-std::vector<QThread *> fili;
-Archivio::FunzioneAttesa attesa;
-
-// The resolved path a key begins with.
-QString fileDellaChiave(const QString &chiave)
-{
-    return chiave.left(chiave.lastIndexOf(QLatin1Char('|'), chiave.lastIndexOf(QLatin1Char('|')) - 1));
-}
-
-// Threads of preparations that ended, joined and freed. Under mutexCache.
-void raccogliFili()
-{
-    for (auto it = fili.begin(); it != fili.end();) {
-        if ((*it)->isFinished()) {
-            (*it)->wait();
-            delete *it;
-            it = fili.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool threadInterfaccia()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // SQLite's statements of a read given up stop at their next steps.
 int interrompi(void *avanzamento)
 {
     return static_cast<const Avanzamento *>(avanzamento)->annullata() ? 1 : 0;
 }
-
-// A preparation still running when the program ends is given up and its thread joined, whoever
-// forgot to: a running QThread must not be destroyed. Declared last, so destroyed first.
-struct Chiusura
-{
-    ~Chiusura() { Archivio::annullaPreparazioni(); }
-} chiusura;
 
 } // namespace
 
@@ -86,171 +43,6 @@ void Archivio::impostaLettoreAccess(const QString &eseguibile, int millisecondi,
 QString Archivio::lettoreAccess()
 {
     return LettoreAccess::eseguibile();
-}
-
-void Archivio::impostaAttesa(FunzioneAttesa f)
-{
-    QMutexLocker l(&mutexCache);
-    attesa = std::move(f);
-}
-
-void Archivio::annullaPreparazioni()
-{
-    std::vector<QThread *> daAttendere;
-    {
-        QMutexLocker l(&mutexCache);
-        for (const std::shared_ptr<Lettura> &lettura : std::as_const(letture))
-            if (lettura->preparazione())
-                lettura->annulla();
-        daAttendere.swap(fili);
-    }
-    for (QThread *t : daAttendere) {
-        t->wait();
-        delete t;
-    }
-}
-
-void Archivio::dimenticaCache()
-{
-    annullaPreparazioni();
-    QMutexLocker l(&mutexCache);
-    cache.clear();
-    letture.clear();
-}
-
-std::shared_ptr<Lettura> Archivio::inCorso(const QString &percorso)
-{
-    try {
-        const FileArchivio::Controllato file = FileArchivio::controlla(percorso);
-        QMutexLocker l(&mutexCache);
-        const std::shared_ptr<Lettura> lettura = letture.value(file.chiave);
-        return lettura && !lettura->finita() ? lettura : nullptr;
-    } catch (const ErroreArchivio &) {
-        return nullptr;
-    }
-}
-
-void Archivio::prepara(const QString &percorso)
-{
-    FileArchivio::Controllato file;
-    try {
-        file = FileArchivio::controlla(percorso);
-    } catch (const ErroreArchivio &) {
-        return;   // told at the opening, by the same check
-    }
-    QMutexLocker l(&mutexCache);
-    raccogliFili();
-    // One base folder at a time: another file's preparation is given up, and an error kept for
-    // the opening of a folder left behind goes.
-    for (auto it = letture.begin(); it != letture.end();) {
-        if (it.key() != file.chiave && it.value()->preparazione()) {
-            it.value()->annulla();
-            if (it.value()->finita()) {
-                it = letture.erase(it);
-                continue;
-            }
-        }
-        ++it;
-    }
-    // A read of this file being given up is not waited for: a new one starts.
-    if (cache.contains(file.chiave) || (letture.contains(file.chiave) && !letture.value(file.chiave)->annullata()))
-        return;
-    auto lettura = std::make_shared<Lettura>(file.chiave, true);
-    letture.insert(file.chiave, lettura);
-    QThread *t = QThread::create([lettura, file] { leggi(*lettura, file); });
-    t->setObjectName(QStringLiteral("preparazione archivio"));
-    fili.push_back(t);
-    t->start();
-}
-
-std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)
-{
-    const FileArchivio::Controllato file = FileArchivio::controlla(percorso);
-
-    std::shared_ptr<Lettura> lettura;
-    bool propria = false;
-    FunzioneAttesa comeAttendere;
-    {
-        QMutexLocker l(&mutexCache);
-        if (auto it = cache.constFind(file.chiave); it != cache.constEnd())
-            return *it;
-        lettura = letture.value(file.chiave);
-        if (!lettura || lettura->annullata()) {
-            lettura = std::make_shared<Lettura>(file.chiave, false);
-            letture.insert(file.chiave, lettura);
-            propria = true;
-        }
-        comeAttendere = attesa;
-    }
-    if (propria) {
-        leggi(*lettura, file);
-    } else if (!lettura->finita() && comeAttendere && threadInterfaccia()) {
-        if (!comeAttendere(*lettura)) {
-            lettura->annulla();
-            lettura->attendi();
-        }
-    } else {
-        lettura->attendi();
-    }
-    try {
-        return lettura->risultato();
-    } catch (...) {
-        // Reported once, here: the next opening reads the file again, as it always has.
-        QMutexLocker l(&mutexCache);
-        if (letture.value(file.chiave) == lettura)
-            letture.remove(file.chiave);
-        throw;
-    }
-}
-
-void Archivio::leggi(Lettura &lettura, const FileArchivio::Controllato &file)
-{
-    Avanzamento &avanzamento = lettura.avanzamento();
-    std::shared_ptr<Archivio> a;
-    std::exception_ptr errore;
-    try {
-        a = costruisci(file, &avanzamento);
-        if (lettura.preparazione())
-            a->eseguiAvvio(avanzamento);
-        avanzamento.verifica();
-        // The reading is over: the archive outlives this read and its progress.
-        sqlite3_progress_handler(a->m_db, 0, nullptr, nullptr);
-    } catch (...) {
-        // A read given up may end with SQLite's interruption or the reader's kill: told as given up.
-        errore = avanzamento.annullata() ? std::make_exception_ptr(LetturaAnnullata()) : std::current_exception();
-        a.reset();
-    }
-    {
-        QMutexLocker l(&mutexCache);
-        const bool attuale = letture.value(file.chiave).get() == &lettura;
-        if (a) {
-            // The copy of an older state of the same file goes: nothing opens it again.
-            const QString nome = fileDellaChiave(file.chiave);
-            for (auto it = cache.begin(); it != cache.end();)
-                it = fileDellaChiave(it.key()) == nome ? cache.erase(it) : std::next(it);
-            cache.insert(file.chiave, a);
-        }
-        // An error stays for the opening that takes it; a read given up is forgotten at once.
-        if (attuale && (a || avanzamento.annullata()))
-            letture.remove(file.chiave);
-    }
-    lettura.concludi(std::move(a), errore);
-}
-
-void Archivio::eseguiAvvio(Avanzamento &avanzamento) const
-{
-    // The rows stay held until every query ran: an archive lets go of the rows no view holds when
-    // it is asked something new, and these are kept for the sections to come.
-    std::vector<Recordset> tenute;
-    for (const QuerySenzaValore &q : Query::SenzaValore) {
-        avanzamento.verifica();
-        avanzamento.setTabella(QString::fromLatin1(q.struttura.tabella));
-        try {
-            tenute.push_back(esegui(Interrogazione::di(q)));
-        } catch (const ErroreArchivio &) {
-            // The section that sends this query reports it, with the same message, when it opens.
-        }
-    }
 }
 
 std::shared_ptr<Archivio> Archivio::costruisci(const FileArchivio::Controllato &file, Avanzamento *avanzamento)

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace FileArchivio {
 
@@ -165,6 +166,11 @@ unsigned char *Immagine::cedi()
     return std::exchange(m_dati, nullptr);
 }
 
+void Immagine::usa(qint64 n)
+{
+    m_usati = std::min(n, m_capienza);
+}
+
 void Immagine::riserva(qint64 n, const QString &mostrato)
 {
     m_usati = n;
@@ -233,9 +239,20 @@ Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
     case Formato::Jet4:
     case Formato::Ace: {
         f.close();
-        const QByteArray convertito = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
-        immagine.riserva(convertito.size(), mostrato);
-        std::memcpy(immagine.dati(), convertito.constData(), size_t(convertito.size()));
+        std::vector<QByteArray> parti = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
+        // The parts are joined inside the image itself, each freed once it is in: at no time is
+        // the whole held twice.
+        qint64 totale = 0;
+        for (const QByteArray &p : parti)
+            totale += p.size();
+        immagine.riserva(totale, mostrato);
+        const qint64 primo = parti[0].size();
+        std::memcpy(immagine.dati(), parti[0].constData(), size_t(primo));
+        parti[0] = QByteArray();
+        if (parti.size() > 1)
+            immagine.usa(LettoreAccess::unisci(parti, immagine.dati(), primo, immagine.capienza(), mostrato));
+        else
+            immagine.usa(primo);
         // Named by the versions of Access that write each format, as the user knows them.
         immagine.formato = formato == Formato::Jet3 ? QStringLiteral("Access 97")
             : formato == Formato::Jet4              ? QStringLiteral("Access 2000-2003")

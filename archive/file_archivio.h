@@ -47,7 +47,10 @@ public:
     // "SQLite", "Access 97", "Access 2000-2003", "Access 2007 o successivo"
     QString formato;
 
+    // Room for `n` bytes and the indexes to come, `n` of them in use.
     void riserva(qint64 n, const QString &mostrato);
+    // The bytes in use, once written (at most the room).
+    void usa(qint64 n);
 
 private:
     unsigned char *m_dati = nullptr;

@@ -251,11 +251,10 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
     return dati;
 }
 
-// One image of the parts' images: the first part's, with every table of the others copied in
-// (definition, then rows in their order), on a connection of its own. The parts come from the
-// confined reader: only single CREATE TABLE statements of theirs are run, nothing is attached but
-// the part read, and the schema is not trusted.
-QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
+} // namespace
+
+qint64 unisci(std::vector<QByteArray> &parti, unsigned char *immagine, qint64 usati, qint64 capienza,
+              const QString &mostrato)
 {
     const auto errore = [&](sqlite3 *db) {
         return ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access non ha "
@@ -267,14 +266,9 @@ QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
         throw std::bad_alloc();
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    auto *prima = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(parti[0].size())));
-    if (!prima)
-        throw std::bad_alloc();
-    std::memcpy(prima, parti[0].constData(), size_t(parti[0].size()));
-    const qint64 n0 = parti[0].size();
-    parti[0] = QByteArray();
-    if (sqlite3_deserialize(db, "main", prima, n0, n0, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE)
-        != SQLITE_OK)
+    // The caller's buffer is the database: SQLite writes the joined pages straight into it, within
+    // its room, and neither moves nor frees it. No copy of the whole is ever made.
+    if (sqlite3_deserialize(db, "main", immagine, usati, capienza, 0) != SQLITE_OK)
         throw errore(db);
     for (size_t k = 1; k < parti.size(); ++k) {
         // Attached outside the transaction, which SQLite requires.
@@ -307,19 +301,11 @@ QByteArray unisci(std::vector<QByteArray> &parti, const QString &mostrato)
         Motore::esegui(db, QStringLiteral("DETACH parte"), mostrato);
         parte = QByteArray();
     }
-    // The joined database's own pages, copied once into the result: no intermediate copy.
     sqlite3_int64 dimensione = 0;
-    if (const unsigned char *pagine = sqlite3_serialize(db, "main", &dimensione, SQLITE_SERIALIZE_NOCOPY))
-        return QByteArray(reinterpret_cast<const char *>(pagine), qsizetype(dimensione));
-    unsigned char *copia = sqlite3_serialize(db, "main", &dimensione, 0);
-    if (!copia)
-        throw std::bad_alloc();
-    QByteArray risultato(reinterpret_cast<const char *>(copia), qsizetype(dimensione));
-    sqlite3_free(copia);
-    return risultato;
+    if (sqlite3_serialize(db, "main", &dimensione, SQLITE_SERIALIZE_NOCOPY) != immagine)
+        throw errore(db);
+    return dimensione;
 }
-
-} // namespace
 
 void impostaLettori(int lettori)
 {
@@ -333,16 +319,21 @@ int lettori()
     return lettoriImpostati > 0 ? lettoriImpostati : std::clamp(QThread::idealThreadCount(), 1, LettoriMassimi);
 }
 
-QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dimensione, const QStringList &tabelle,
-                        int quanti, Avanzamento *avanzamento)
+std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato, qint64 dimensione,
+                                   const QStringList &tabelle, int quanti, Avanzamento *avanzamento)
 {
     const QString programma = eseguibile();
     if (!QFileInfo(programma).isExecutable())
         throw ErroreArchivio(QStringLiteral("L'archivio «%1» è un file Access, ma manca il lettore degli archivi Access "
                                             "(«tesmi-mdb2sqlite», atteso nella cartella «%2»). %3")
                                  .arg(mostrato, QFileInfo(programma).path(), QString::fromUtf8(Rimedi::Reinstallare)));
+    const auto unoSolo = [&] {
+        std::vector<QByteArray> r;
+        r.push_back(leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr));
+        return r;
+    };
     if (quanti <= 1)
-        return leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr);
+        return unoSolo();
 
     // The parts side by side, the first on this thread. A part that fails stops the others; its
     // message is given as the serial reader gives it (the first table in the archive's order that
@@ -389,18 +380,38 @@ QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dim
                 } catch (...) {
                 }
     for (const std::exception_ptr &e : errori)
-        if (e)
-            return leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr);
-    return unisci(parti, mostrato);
+        if (e) {
+            parti.clear();
+            return unoSolo();
+        }
+    return parti;
 }
 
-QByteArray leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
+QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dimensione, const QStringList &tabelle,
+                        int quanti, Avanzamento *avanzamento)
+{
+    std::vector<QByteArray> parti = leggiParti(file, mostrato, dimensione, tabelle, quanti, avanzamento);
+    if (parti.size() == 1)
+        return std::move(parti[0]);
+    qint64 totale = 0;
+    for (const QByteArray &p : parti)
+        totale += p.size();
+    // A joined table takes about the pages it took in its part: half again covers any slack.
+    QByteArray immagine(totale + totale / 2 + (qint64(1) << 20), Qt::Uninitialized);
+    const qint64 primo = parti[0].size();
+    std::memcpy(immagine.data(), parti[0].constData(), size_t(primo));
+    parti[0] = QByteArray();
+    immagine.truncate(unisci(parti, reinterpret_cast<unsigned char *>(immagine.data()), primo, immagine.size(), mostrato));
+    return immagine;
+}
+
+std::vector<QByteArray> leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
 {
     QStringList tabelle;
     // The windows' tables only: the reader converts no more than the program reads.
     for (const Tabelle::Tabella &t : Tabelle::Archivio)
         tabelle << QString::fromLatin1(t.nome);
-    return leggiTabelle(file, mostrato, dimensione, tabelle, lettori(), avanzamento);
+    return leggiParti(file, mostrato, dimensione, tabelle, lettori(), avanzamento);
 }
 
 } // namespace LettoreAccess

@@ -15,6 +15,7 @@
 // given), as the largest-scale profile does.
 
 #include "archive/archivio.h"
+#include "archive/lettore_access.h"
 #include "bench/supporto/misure.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
@@ -49,6 +50,7 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -357,6 +359,19 @@ private:
 };
 
 std::vector<double> blocchiPreparazione, blocchiAttesa;
+std::vector<double> cpuUnLettore2, blocchiRiposo;
+
+// Processor time of this process and of its children waited for (the Access readers), in ms.
+double cpuMs()
+{
+    double t = 0;
+    for (const int chi : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage u {};
+        getrusage(chi, &u);
+        t += double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    }
+    return t;
+}
 
 // --- Base folders -------------------------------------------------------------------------------
 
@@ -415,7 +430,9 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
     collega("Glossario", "SELECT NomeFoto FROM Tesmi_Glossario");
     for (const char *nome : {"FotoTesmi/_immagine_non_disponibile.jpg", "FotoTesmi/Immagine_non_disponibile.jpg",
                              "Tavole/Tavola_non_disponibile.jpg", "Morfologia/Immagine_non_disponibile.jpg"})
-        collegaFile(QDir(pool).filePath(QString::fromLatin1(nome)), b.filePath(QString::fromLatin1(nome)));
+        // The morphology pages above, or a name the archive holds, may have placed it already.
+        if (!QFileInfo::exists(b.filePath(QString::fromLatin1(nome))))
+            collegaFile(QDir(pool).filePath(QString::fromLatin1(nome)), b.filePath(QString::fromLatin1(nome)));
     Archivio::dimenticaCache();
 }
 
@@ -544,19 +561,39 @@ void strada()
     Finestre::registra(QStringLiteral("Glossario"), [] { return new Glossario; });
     Finestre::mostra(QStringLiteral("Menu"));
 
-    // The archive alone: the program's open against the floor of reading it.
+    // The archive alone: the program's open against the floor of reading it. On Access, the
+    // program's open with one reader in the same turn, and the processor time of both (this
+    // process and its readers), which tells whether a second reader found a core of its own.
+    std::vector<double> cpuPredefinito, cpuUnLettore;
     for (int i = 0; i < ripetizioni; ++i) {
-        Archivio::dimenticaCache();
-        QElapsedTimer t;
-        t.start();
-        Archivio::apri(archivioFile);
-        const double tempo = ms(t);
-        const double pav = pavimentoArchivio();
-        Riga &r = riga(QStringLiteral("apertura archivio"));
-        r.tempi.push_back(tempo);
-        r.pavimenti.push_back(pav);
-        r.rapporti.push_back(tempo / pav);
+        const auto apertura = [](const QString &nome, std::vector<double> &cpu) {
+            Archivio::dimenticaCache();
+            const double c0 = cpuMs();
+            QElapsedTimer t;
+            t.start();
+            Archivio::apri(archivioFile);
+            const double tempo = ms(t);
+            cpu.push_back(cpuMs() - c0);
+            Archivio::dimenticaCache();
+            const double pav = pavimentoArchivio();
+            Riga &r = riga(nome);
+            r.tempi.push_back(tempo);
+            r.pavimenti.push_back(pav);
+            r.rapporti.push_back(tempo / pav);
+        };
+        apertura(QStringLiteral("apertura archivio"), cpuPredefinito);
+        if (daAccess) {
+            LettoreAccess::impostaLettori(1);
+            apertura(QStringLiteral("apertura archivio, 1 lettore"), cpuUnLettore);
+            LettoreAccess::impostaLettori(2);
+            apertura(QStringLiteral("apertura archivio, 2 lettori"), cpuUnLettore2);
+            LettoreAccess::impostaLettori(0);
+        }
     }
+    if (daAccess)
+        std::printf("tempo di processore dell'apertura (mediane): %.0f ms come il programma (%d lettori), %.0f ms con 1 "
+                    "lettore, %.0f ms con 2\n",
+                    mediana(cpuPredefinito), LettoreAccess::lettori(), mediana(cpuUnLettore), mediana(cpuUnLettore2));
     Archivio::dimenticaCache();
 
     // The start-up's statements, learnt on an opening that is not timed, its archive opened and
@@ -601,12 +638,22 @@ void strada()
     }
     // The wait of a section opened at once, alone: the interface thread's longest stall from the
     // click to the archive ready.
+    // Beside it, the same stall with nothing of the program's running, for as long as the wait
+    // lasted: what the machine itself costs the thread (other programs on its cores).
     for (int i = 0; i < ripetizioni; ++i) {
         Archivio::dimenticaCache();
-        Sorveglianza s;
-        Archivio::prepara(archivioFile);
-        AttesaArchivio::attendi(archivioFile);
-        blocchiAttesa.push_back(s.massimo());
+        QElapsedTimer durata;
+        durata.start();
+        {
+            Sorveglianza s;
+            Archivio::prepara(archivioFile);
+            AttesaArchivio::attendi(archivioFile);
+            blocchiAttesa.push_back(s.massimo());
+        }
+        const qint64 attesa = durata.elapsed();
+        Sorveglianza riposo;
+        QTest::qWait(int(attesa));
+        blocchiRiposo.push_back(riposo.massimo());
     }
     seguiCopia();
 
@@ -799,6 +846,10 @@ int main(int argc, char **argv)
                 "una sezione lo attende (massimi di %d)\n",
                 *std::max_element(blocchiPreparazione.begin(), blocchiPreparazione.end()),
                 *std::max_element(blocchiAttesa.begin(), blocchiAttesa.end()), ripetizioni);
+    std::printf("blocco più lungo a riposo, per la stessa durata di ogni attesa: %.1f ms (massimo di %d; mediane: %.1f "
+                "in attesa, %.1f a riposo)\n",
+                *std::max_element(blocchiRiposo.begin(), blocchiRiposo.end()), ripetizioni, mediana(blocchiAttesa),
+                mediana(blocchiRiposo));
     std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.

@@ -383,6 +383,84 @@ void convertiTabella(MdbHandle *mdb, MdbCatalogEntry *voce, sqlite3 *db, uint32_
     }
 }
 
+// A table's weight for splitting the tables among readers, in pages: its data pages plus the
+// long values its rows point to outside them. Those live on long-value pages that name no owner,
+// and a table of long texts can hold twice the bytes of one with as many data pages, so they are
+// estimated from the rows of a few data pages spread over the table, at most PagineCampione of
+// them: cheap next to the conversion, and read from the file alone, so every reader computes the
+// same. Only the headers of the long values are read, never their chains; a damaged sample stops
+// the estimate where it is.
+constexpr size_t PagineCampione = 16;
+
+size_t peso(MdbHandle *mdb, MdbCatalogEntry *voce, uint32_t nPagine)
+{
+    const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> proprieta(mdb_read_table(voce), mdb_free_tabledef);
+    MdbTableDef *tabella = proprieta.get();
+    if (!tabella)
+        return 0;
+    // Straight after the definition: libmdb reads the columns from the page buffer it left.
+    const bool colonne = mdb_read_columns(tabella) && tabella->num_cols > 0 && tabella->num_cols <= MDB_MAX_COLS;
+    std::vector<uint32_t> pagine;
+    try {
+        pagine = pagineDati(mdb, tabella, "la tabella «" + std::string(voce->object_name) + "»", nPagine);
+    } catch (const Errore &) {
+        return 0;
+    }
+    if (pagine.empty() || !colonne)
+        return pagine.size();
+    bool lunghe = false;
+    for (unsigned i = 0; i < tabella->num_cols; ++i) {
+        const int tipo = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, i))->col_type;
+        lunghe = lunghe || tipo == MDB_MEMO || tipo == MDB_OLE;
+    }
+    if (!lunghe)
+        return pagine.size();
+    const uint32_t dimensione = mdb->fmt->pg_size;
+    const int rco = mdb->fmt->row_count_offset;
+    std::vector<MdbField> campi(size_t(tabella->num_cols) + MDB_MAX_COLS);
+    const size_t campione = std::min(pagine.size(), PagineCampione);
+    uint64_t fuori = 0;
+    bool guasto = false;
+    for (size_t k = 0; k < campione && !guasto; ++k) {
+        const uint32_t pagina = pagine[k * pagine.size() / campione];
+        try {
+            leggiPaginaDati(mdb, pagina, uint32_t(voce->table_pg), "la tabella");
+        } catch (const Errore &) {
+            break;
+        }
+        const int nRighe = int16(mdb->pg_buf + rco);
+        if (nRighe < 0 || rco + 2 + nRighe * 2 > int(dimensione))
+            break;
+        for (int r = 0; r < nRighe && !guasto; ++r) {
+            if (int16(mdb->pg_buf + rco + 2 + r * 2) & 0x4000)
+                continue;
+            int inizio = 0;
+            size_t lunghezza = 0;
+            // A row the conversion would stop at stops the estimate too: no row past it is cracked.
+            guasto = mdb_find_row(mdb, r, &inizio, &lunghezza) != 0
+                     || (lunghezza != 0 && mdb_crack_row(tabella, inizio & OffsetMask, lunghezza, campi.data()) < 0);
+            if (guasto || lunghezza == 0)
+                continue;
+            for (unsigned i = 0; i < tabella->num_cols; ++i) {
+                const MdbField &f = campi[i];
+                if (f.colnum < 0 || unsigned(f.colnum) >= tabella->num_cols || f.is_null || f.siz < MDB_MEMO_OVERHEAD
+                    || f.start < 0 || f.start + f.siz > int(dimensione))
+                    continue;
+                const int tipo = static_cast<MdbColumn *>(g_ptr_array_index(tabella->columns, f.colnum))->col_type;
+                if (tipo != MDB_MEMO && tipo != MDB_OLE)
+                    continue;
+                const uint32_t intestazione = uint32_t(int32(mdb->pg_buf + f.start));
+                if (!(intestazione & 0x80000000u))   // inline values are already in the data page
+                    fuori += intestazione & 0x3fffffff;
+            }
+        }
+    }
+    // Scaled from the pages sampled to the table's data pages; each page of long values holds
+    // about a page of bytes.
+    const uint64_t stima = fuori * pagine.size() / campione / dimensione;
+    return pagine.size() + size_t(std::min<uint64_t>(stima, uint64_t(nPagine)));
+}
+
 } // namespace
 
 void verificaApertura(MdbHandle *mdb, long long dimensioneFile)
@@ -427,28 +505,21 @@ void converti(MdbHandle *mdb, sqlite3 *db, const std::vector<std::string> &volut
         tabelle.push_back(voce);
     }
     if (parte.di > 1) {
-        // The largest table first to the part with the fewest pages so far, ties to the lower
-        // part: the same split in every reader. A table whose pages cannot be counted weighs
-        // nothing here; its part reports it.
-        std::vector<size_t> pagine(tabelle.size(), 0);
-        for (size_t t = 0; t < tabelle.size(); ++t) {
-            const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef *)> tabella(mdb_read_table(tabelle[t]),
-                                                                                 mdb_free_tabledef);
-            try {
-                if (tabella)
-                    pagine[t] = pagineDati(mdb, tabella.get(), "la tabella «" + std::string(tabelle[t]->object_name) + "»", nPagine).size();
-            } catch (const Errore &) {
-            }
-        }
+        // The heaviest table first to the part with the least weight so far, ties to the lower
+        // part: the same split in every reader. A table that cannot be weighed weighs nothing
+        // here; its part reports it.
+        std::vector<size_t> pesi(tabelle.size(), 0);
+        for (size_t t = 0; t < tabelle.size(); ++t)
+            pesi[t] = peso(mdb, tabelle[t], nPagine);
         std::vector<size_t> ordine(tabelle.size());
         for (size_t t = 0; t < ordine.size(); ++t)
             ordine[t] = t;
-        std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return pagine[a] > pagine[b]; });
+        std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) { return pesi[a] > pesi[b]; });
         std::vector<size_t> carico(size_t(parte.di), 0);
         std::vector<bool> mia(tabelle.size(), false);
         for (const size_t t : ordine) {
             const size_t p = size_t(std::min_element(carico.begin(), carico.end()) - carico.begin());
-            carico[p] += pagine[t] + 1;
+            carico[p] += pesi[t] + 1;
             mia[t] = int(p) == parte.numero;
         }
         std::vector<MdbCatalogEntry *> proprie;
