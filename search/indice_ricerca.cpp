@@ -8,6 +8,7 @@
 #include "archive/archivio.h"
 #include "archive/percorsi.h"
 
+#include <QScopeGuard>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -258,8 +259,14 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
     const std::string fine = QString(QChar(FineEvidenza)).toStdString();
     std::array<std::vector<std::pair<sqlite3_int64, QString>>, NumeroTipi> tenute;
     {
-        IstruzioneIndice st(db, "SELECT rowid, estratto(voci, ?2, ?3, '…', ?4) FROM voci "
-                                "WHERE voci MATCH ?1 AND tenuta(?5, rowid) ORDER BY rank");
+        if (!m_ricerca)
+            m_ricerca = std::make_unique<IstruzioneIndice>(db, "SELECT rowid, estratto(voci, ?2, ?3, '…', ?4) FROM voci "
+                                                                "WHERE voci MATCH ?1 AND tenuta(?5, rowid) ORDER BY rank");
+        IstruzioneIndice &st = *m_ricerca;
+        // Reset before and after: a search left half-way by an exception leaves nothing behind,
+        // and the pointer bound to this call's state is never kept past it.
+        st.azzera();
+        const auto azzerata = qScopeGuard([&st] { st.azzera(); });
         st.leghi(1, espressione);
         st.leghi(2, inizio);
         st.leghi(3, fine);
