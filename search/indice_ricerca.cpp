@@ -1,5 +1,6 @@
 #include "indice_ricerca.h"
 
+#include "estratto.h"
 #include "lettura_voci.h"
 #include "parole_italiane.h"
 #include "tokenizzatore.h"
@@ -7,6 +8,7 @@
 #include "archive/archivio.h"
 #include "archive/percorsi.h"
 
+#include <QScopeGuard>
 #include <QStringBuilder>
 
 #include <algorithm>
@@ -16,7 +18,7 @@
 namespace Ricerca {
 namespace {
 
-// The marks snippet() puts around a matched word: characters of the private use area, which the
+// The marks the excerpt puts around a matched word: characters of the private use area, which the
 // texts are cleared of before indexing, so a mark is never the archive's own.
 constexpr char16_t InizioEvidenza = 0xE000;
 constexpr char16_t FineEvidenza = 0xE001;
@@ -143,6 +145,7 @@ Indice::Indice(std::vector<Voce> voci)
 {
     sqlite3 *db = m_db.get();
     Tokenizzatore::registra(db);
+    Estratto::registra(db);
     eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
                   "tokenize='tesmi_italiano')");
     eseguiSql(db, "BEGIN");
@@ -256,8 +259,14 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
     const std::string fine = QString(QChar(FineEvidenza)).toStdString();
     std::array<std::vector<std::pair<sqlite3_int64, QString>>, NumeroTipi> tenute;
     {
-        IstruzioneIndice st(db, "SELECT rowid, snippet(voci, -1, ?2, ?3, '…', ?4) FROM voci "
-                                "WHERE voci MATCH ?1 AND tenuta(?5, rowid) ORDER BY rank");
+        if (!m_ricerca)
+            m_ricerca = std::make_unique<IstruzioneIndice>(db, "SELECT rowid, estratto(voci, ?2, ?3, '…', ?4) FROM voci "
+                                                                "WHERE voci MATCH ?1 AND tenuta(?5, rowid) ORDER BY rank");
+        IstruzioneIndice &st = *m_ricerca;
+        // Reset before and after: a search left half-way by an exception leaves nothing behind,
+        // and the pointer bound to this call's state is never kept past it.
+        st.azzera();
+        const auto azzerata = qScopeGuard([&st] { st.azzera(); });
         st.leghi(1, espressione);
         st.leghi(2, inizio);
         st.leghi(3, fine);

@@ -87,6 +87,9 @@ private:
     Database m_db;
     std::unique_ptr<Vocabolario> m_vocabolario;
     std::unique_ptr<ParoleItaliane> m_parole;
+    // The search's statement, prepared at the first search and reset at each: parsing it again
+    // at every keystroke was a tenth of a short search. After m_db, so it goes first.
+    mutable std::unique_ptr<IstruzioneIndice> m_ricerca;
 };
 
 } // namespace Ricerca

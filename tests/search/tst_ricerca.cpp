@@ -6,7 +6,10 @@
 #include "supporto/impronta.h"
 #include "archivio_ricerca.h"
 
+#include "search/database.h"
+#include "search/estratto.h"
 #include "search/indice_ricerca.h"
+#include "search/tokenizzatore.h"
 #include "search/parole_italiane.h"
 #include "search/vocabolario.h"
 
@@ -305,6 +308,49 @@ private slots:
         static std::shared_ptr<Indice> indice = Indice::costruisci(m_demo);
         const QStringList t = titoli(indice->cerca(testo), Tipo(tipo));
         QVERIFY2(!t.isEmpty() && t.first() == trovato, qPrintable(t.join(", ")));
+    }
+
+    void estrattoComeSnippet()
+    {
+        // The excerpt read only as far as it needs is FTS5's own snippet, byte for byte: on every
+        // row every query matches in the demo folder, at three window sizes (a window wider than
+        // most names, the one the search uses, one wider than most descriptions' sentences).
+        const auto indice = Indice::costruisci(m_demo);
+        Database db = apriInMemoria();
+        Tokenizzatore::registra(db.get());
+        Estratto::registra(db.get());
+        eseguiSql(db.get(), "CREATE VIRTUAL TABLE v USING fts5(a, b, c, d, e, tokenize='tesmi_italiano')");
+        {
+            IstruzioneIndice ins(db.get(), "INSERT INTO v(rowid, a, b, c, d, e) VALUES (?, ?, ?, ?, ?, ?)");
+            for (size_t i = 0; i < indice->voci().size(); ++i) {
+                ins.leghi(1, sqlite3_int64(i + 1));
+                for (int c = 0; c < NumeroColonne; ++c)
+                    ins.leghi(c + 2, indice->voci()[i].testi[size_t(c)].toStdString());
+                ins.passo();
+                ins.azzera();
+            }
+        }
+        int righe = 0, inizioTagliato = 0;
+        for (const char *q : {"abete bianco", "foglie opposte fiori gialli", "corbezolo", "bel per", "androceo",
+                              "lanceolate margine", "sete rossastre", "a"}) {
+            const std::string e = indice->espressione(QString::fromUtf8(q));
+            QVERIFY(!e.empty());
+            for (int parole : {3, 14, 40}) {
+                IstruzioneIndice st(db.get(), "SELECT snippet(v, -1, '[', ']', '…', ?2), estratto(v, '[', ']', '…', ?2) "
+                                              "FROM v WHERE v MATCH ?1");
+                st.leghi(1, e);
+                st.leghi(2, sqlite3_int64(parole));
+                while (st.passo()) {
+                    const QByteArray atteso = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                    QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))), atteso);
+                    ++righe;
+                    inizioTagliato += atteso.startsWith("…");
+                }
+            }
+        }
+        // Rows enough, and windows that begin inside a text, for the comparison to mean something.
+        QVERIFY(righe > 500);
+        QVERIFY(inizioTagliato > 50);
     }
 
     void cartellaIntatta()
