@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test headless through CTest: first the normal build,
 # whose verdict is printed as soon as it is known, then a clang build with AddressSanitizer and
-# UndefinedBehaviorSanitizer (compiled while the normal suite runs; the same suite, the random walk
-# over the windows included, without the benchmarks, which no test runs), then about a minute of
-# fuzzing of the Access reader. Each phase prints its time since the start.
+# UndefinedBehaviorSanitizer (the same suite, the random walk over the windows included, without
+# the benchmarks, which no test runs), then about a minute of fuzzing of the Access reader. Each
+# phase prints its time since the start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 inizio=$SECONDS
@@ -39,18 +39,6 @@ sanitizzata+=(-DCMAKE_EXE_LINKER_FLAGS="$linker")
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${normale[@]}" >/dev/null
 cmake --build build -j"$(nproc)"
 fase "build normale compilata"
-
-# The sanitized build starts now, at the lowest priority, beside the normal suite: the suites spend
-# much of their time waiting (X servers, child processes, timers), and the build takes only what
-# they leave. The normal verdict still comes first and is the suites' own.
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESMI_SANITIZZA=ON -DTESMI_FUZZ=ON -DTESMI_BENCHMARK=OFF "${sanitizzata[@]}" >/dev/null
-registro_san=build-san/compilazione.log
-setsid -w nice -n 19 cmake --build build-san -j"$(nproc)" >"$registro_san" 2>&1 &
-build_san=$!
-ferma_build_san() { kill -- -"$build_san" 2>/dev/null || true; wait "$build_san" 2>/dev/null || true; }
-trap ferma_build_san EXIT
-
 if ctest --test-dir build --output-on-failure -j"$(nproc)"; then
   fase "build normale: tutte le prove superate"
 else
@@ -58,12 +46,9 @@ else
   exit 1
 fi
 
-if ! wait "$build_san"; then
-  tail -n 60 "$registro_san"
-  fase "build con i sanitizer: compilazione NON riuscita"
-  exit 1
-fi
-trap - EXIT
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESMI_SANITIZZA=ON -DTESMI_FUZZ=ON -DTESMI_BENCHMARK=OFF "${sanitizzata[@]}" >/dev/null
+cmake --build build-san -j"$(nproc)"
 fase "build con i sanitizer compilata"
 # Leak checking stays off for the suite: Qt and fontconfig keep allocations until exit by design.
 # The fuzz target checks the reader's own code for leaks.
