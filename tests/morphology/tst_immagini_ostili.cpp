@@ -284,8 +284,15 @@ private slots:
         }
         const double picco = piccoMB() - base;
         qInfo("%s: %.0f ms, peak memory +%.1f MB", QTest::currentDataTag(), double(tempo.elapsed()), picco);
-        // A full decode of the 7000x5000 picture alone would take 134 MB; the bomb 560 MB.
-        QVERIFY2(picco < 64, qPrintable(QString::number(picco)));
+        // A full decode of the 7000x5000 picture alone would take 134 MB; the bomb 560 MB. A
+        // sanitized program keeps freed blocks in its quarantine for a while: a wider bound there,
+        // still under the bomb's full decode.
+#ifdef TESMI_SANITIZZATO
+        constexpr double PiccoAmmesso = 128;
+#else
+        constexpr double PiccoAmmesso = 64;
+#endif
+        QVERIFY2(picco < PiccoAmmesso, qPrintable(QString::number(picco)));
         QVERIFY(r.messaggi.isEmpty());
         QCOMPARE(istantanea(dir.path()), prima);
     }
