@@ -39,3 +39,16 @@ void eseguiSql(sqlite3 *db, const char *sql)
         throw std::runtime_error(m);
     }
 }
+
+fts5_api *apiFts5(sqlite3 *db)
+{
+    fts5_api *api = nullptr;
+    {
+        IstruzioneIndice st(db, "SELECT fts5(?1)");
+        sqlite3_bind_pointer(st, 1, &api, "fts5_api_ptr", nullptr);
+        st.passo();
+    }
+    if (!api || api->iVersion < 2)
+        throw std::runtime_error("FTS5");
+    return api;
+}

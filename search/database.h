@@ -33,3 +33,7 @@ private:
 };
 
 void eseguiSql(sqlite3 *db, const char *sql);   // throws std::runtime_error
+
+// FTS5's interface on the connection, through which its tokenizers and functions are registered;
+// throws std::runtime_error when FTS5 is not there.
+fts5_api *apiFts5(sqlite3 *db);

@@ -306,14 +306,7 @@ void estratto(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *ct
 
 void Estratto::registra(sqlite3 *db)
 {
-    fts5_api *api = nullptr;
-    {
-        IstruzioneIndice st(db, "SELECT fts5(?1)");
-        sqlite3_bind_pointer(st, 1, &api, "fts5_api_ptr", nullptr);
-        st.passo();
-    }
-    if (!api || api->iVersion < 2)
-        throw std::runtime_error("FTS5");
+    fts5_api *api = apiFts5(db);
     if (api->xCreateFunction(api, Nome, nullptr, estratto, nullptr) != SQLITE_OK)
         throw std::runtime_error("FTS5");
 }

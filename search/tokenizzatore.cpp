@@ -56,14 +56,7 @@ int dividi(Fts5Tokenizer *t, void *ctx, int flags, const char *testo, int byte,
 
 void Tokenizzatore::registra(sqlite3 *db)
 {
-    fts5_api *api = nullptr;
-    {
-        IstruzioneIndice st(db, "SELECT fts5(?1)");
-        sqlite3_bind_pointer(st, 1, &api, "fts5_api_ptr", nullptr);
-        st.passo();
-    }
-    if (!api || api->iVersion < 2)
-        throw std::runtime_error("FTS5");
+    fts5_api *api = apiFts5(db);
     static fts5_tokenizer tokenizzatore{crea, elimina, dividi};
     if (api->xCreateTokenizer(api, Nome, nullptr, &tokenizzatore, nullptr) != SQLITE_OK)
         throw std::runtime_error("FTS5");
