@@ -10,6 +10,7 @@
 
 #include "confino.h"
 #include "conversione.h"
+#include "file_in_memoria.h"
 #include "voce.h"
 #include "archive/rimedi.h"
 #include "archive/connessione.h"
@@ -185,6 +186,8 @@ int main(int argc, char **argv)
                                       "della sua cartella o indicarne un altro");
         }
 
+        // Where it cannot be had the library reads the file as it always did.
+        (void)FileInMemoria::applica(mdb);
         // SQLite seeds its generator from /dev/urandom on first use: seed it while files may still be opened.
         unsigned char seme;
         sqlite3_randomness(1, &seme);

@@ -26,10 +26,12 @@ Errore danneggiato(const std::string &cosa)
 
 uint32_t pagineNelFile(MdbHandle *mdb)
 {
-    struct stat st {};
-    if (fstat(fileno(mdb->f->stream), &st) != 0 || mdb->fmt->pg_size == 0)
+    // Measured as the library measures it before each page: the stream may be the file or its map.
+    FILE *f = mdb->f->stream;
+    if (mdb->fmt->pg_size == 0 || fseeko(f, 0, SEEK_END) != 0)
         return 0;
-    return uint32_t(std::min<long long>(st.st_size / mdb->fmt->pg_size, UINT32_MAX));
+    const off_t fine = ftello(f);
+    return fine > 0 ? uint32_t(std::min<long long>(fine / mdb->fmt->pg_size, UINT32_MAX)) : 0;
 }
 
 // The pages a table's usage map names, none past the end of the file (leggiPaginaDati checks each

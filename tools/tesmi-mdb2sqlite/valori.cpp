@@ -15,23 +15,25 @@ __extension__ typedef unsigned __int128 Grande;
 
 uint32_t int32(const unsigned char *p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
-void aggiungiUtf8(std::string &r, uint32_t c)
+// Writes `c` in UTF-8 at `o`; gives the byte after it.
+char *scriviUtf8(char *o, uint32_t c)
 {
     if (c < 0x80) {
-        r += char(c);
+        *o++ = char(c);
     } else if (c < 0x800) {
-        r += char(0xc0 | c >> 6);
-        r += char(0x80 | (c & 0x3f));
+        *o++ = char(0xc0 | c >> 6);
+        *o++ = char(0x80 | (c & 0x3f));
     } else if (c < 0x10000) {
-        r += char(0xe0 | c >> 12);
-        r += char(0x80 | (c >> 6 & 0x3f));
-        r += char(0x80 | (c & 0x3f));
+        *o++ = char(0xe0 | c >> 12);
+        *o++ = char(0x80 | (c >> 6 & 0x3f));
+        *o++ = char(0x80 | (c & 0x3f));
     } else {
-        r += char(0xf0 | c >> 18);
-        r += char(0x80 | (c >> 12 & 0x3f));
-        r += char(0x80 | (c >> 6 & 0x3f));
-        r += char(0x80 | (c & 0x3f));
+        *o++ = char(0xf0 | c >> 18);
+        *o++ = char(0x80 | (c >> 12 & 0x3f));
+        *o++ = char(0x80 | (c >> 6 & 0x3f));
+        *o++ = char(0x80 | (c & 0x3f));
     }
+    return o;
 }
 
 // Proleptic Gregorian date of a count of days since 1970-01-01 (H. Hinnant's civil_from_days).
@@ -86,10 +88,12 @@ std::string conVirgola(bool negativo, Grande grandezza, int scala)
 
 std::string testoUnicode(const unsigned char *p, size_t n)
 {
+    // Every text of an archive passes here: written into buffers sized beforehand rather than
+    // appended a character at a time, which was a fifth of a large archive's conversion.
     // Compressed texts hold runs of one-byte characters (high byte 0) and of two-byte ones,
-    // switched by a 0 byte.
-    std::u16string unita;
-    unita.reserve(n / 2 + 1);
+    // switched by a 0 byte: at most one unit per byte.
+    std::u16string unita(n, u'\0');
+    size_t u = 0;
     if (n >= 2 && p[0] == 0xff && p[1] == 0xfe) {
         bool compresso = true;
         for (size_t i = 2; i < n;) {
@@ -97,9 +101,9 @@ std::string testoUnicode(const unsigned char *p, size_t n)
                 compresso = !compresso;
                 ++i;
             } else if (compresso) {
-                unita += char16_t(p[i++]);
+                unita[u++] = char16_t(p[i++]);
             } else if (i + 1 < n) {
-                unita += char16_t(p[i] | p[i + 1] << 8);
+                unita[u++] = char16_t(p[i] | p[i + 1] << 8);
                 i += 2;
             } else {
                 break;
@@ -107,21 +111,25 @@ std::string testoUnicode(const unsigned char *p, size_t n)
         }
     } else {
         for (size_t i = 0; i + 1 < n; i += 2)
-            unita += char16_t(p[i] | p[i + 1] << 8);
+            unita[u++] = char16_t(p[i] | p[i + 1] << 8);
     }
-    std::string r;
-    r.reserve(unita.size() * 3 / 2 + 4);
-    for (size_t i = 0; i < unita.size(); ++i) {
+    // Three bytes at most per unit (a pair of surrogates makes four from two).
+    std::string r(u * 3, '\0');
+    char *o = r.data();
+    for (size_t i = 0; i < u; ++i) {
         const uint32_t c = unita[i];
-        if (c >= 0xd800 && c < 0xdc00 && i + 1 < unita.size() && unita[i + 1] >= 0xdc00 && unita[i + 1] < 0xe000) {
-            aggiungiUtf8(r, 0x10000 + ((c - 0xd800) << 10) + (unita[i + 1] - 0xdc00));
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (c >= 0xd800 && c < 0xdc00 && i + 1 < u && unita[i + 1] >= 0xdc00 && unita[i + 1] < 0xe000) {
+            o = scriviUtf8(o, 0x10000 + ((c - 0xd800) << 10) + (unita[i + 1] - 0xdc00));
             ++i;
         } else if (c >= 0xd800 && c < 0xe000) {
-            aggiungiUtf8(r, 0xfffd);
+            o = scriviUtf8(o, 0xfffd);
         } else {
-            aggiungiUtf8(r, c);
+            o = scriviUtf8(o, c);
         }
     }
+    r.resize(size_t(o - r.data()));
     return r;
 }
 
