@@ -239,16 +239,18 @@ Immagine leggi(const Controllato &c, Avanzamento *avanzamento)
     case Formato::Jet4:
     case Formato::Ace: {
         f.close();
-        std::vector<QByteArray> parti = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
+        std::vector<ImmagineLetta> parti = LettoreAccess::leggi(c.file, mostrato, c.dimensione, avanzamento);
         // The parts are joined inside the image itself, each freed once it is in: at no time is
         // the whole held twice.
         qint64 totale = 0;
-        for (const QByteArray &p : parti)
+        for (const ImmagineLetta &p : parti)
             totale += p.size();
         immagine.riserva(totale, mostrato);
         const qint64 primo = parti[0].size();
-        std::memcpy(immagine.dati(), parti[0].constData(), size_t(primo));
-        parti[0] = QByteArray();
+        if (!parti[0].copiaIn(immagine.dati()))
+            throw ErroreArchivio(QStringLiteral("L'archivio «%1» non si può leggere: memoria insufficiente. %2")
+                                     .arg(mostrato, QString::fromUtf8(Rimedi::LiberareMemoria)));
+        parti[0].libera();
         if (parti.size() > 1)
             immagine.usa(LettoreAccess::unisci(parti, immagine.dati(), primo, immagine.capienza(), mostrato));
         else

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace LettoreAccess {
@@ -136,16 +137,28 @@ struct TempoScaduto : ErroreArchivio
 
 // One reader process, converting `tabelle` (its part `numero` of `di`), to its end. Ended early,
 // with LetturaAnnullata, when the read is given up or `ferma` is set (another part failed).
-QByteArray leggiParte(const QString &programma, const QString &file, const QString &mostrato, qint64 dimensione,
-                      const QStringList &tabelle, int numero, int di, Avanzamento *avanzamento,
-                      const std::atomic<bool> *ferma)
+ImmagineLetta leggiParte(const QString &programma, const QString &file, const QString &mostrato, qint64 dimensione,
+                         const QStringList &tabelle, int numero, int di, Avanzamento *avanzamento,
+                         const std::atomic<bool> *ferma)
 {
     // Plain names rather than a structured binding: the child's modifier captures them, which clang 14
     // does not allow for a binding.
     const Limiti limite = limiti(dimensione);
     const qint64 memoria = limite.memoria;
     const int tempo = limite.millisecondi;
+    // The image goes to a file in memory, the reader's standard output; closed on every way out.
+    struct Uscita
+    {
+        int fd = ImmagineLetta::nuovoFile();
+        ~Uscita()
+        {
+            if (fd >= 0)
+                close(fd);
+        }
+    } uscita;
+    const int fdUscita = uscita.fd;
     QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
     p.setProgram(programma);
     // The reader's SQLite copy is bounded within the reader too, so running out gives its own
     // message rather than a kill.
@@ -168,9 +181,16 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
                         .arg(std::max<qint64>(memoria >> 20, 1)));
     p.setProcessEnvironment(ambiente);
 #endif
-    p.setChildProcessModifier([memoria, tempo]() {
-        // Runs in the child before exec: only async-signal-safe calls here.
+    p.setChildProcessModifier([memoria, tempo, fdUscita]() {
+        // Runs in the child before exec, after QProcess set up its channels: only async-signal-safe
+        // calls here. The copy of the descriptor survives exec, the original does not.
+        if (dup2(fdUscita, STDOUT_FILENO) < 0)
+            _exit(127);
         struct rlimit r;
+        // A reader that wrote without end would fill memory through the file: its image can be
+        // no larger than the memory it may take.
+        r.rlim_cur = r.rlim_max = rlim_t(memoria);
+        setrlimit(RLIMIT_FSIZE, &r);
 #ifndef TESMI_SANITIZZATO
         r.rlim_cur = r.rlim_max = rlim_t(memoria);
         setrlimit(RLIMIT_AS, &r);
@@ -191,8 +211,7 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
                                                                            : QStringLiteral("il sistema non lo ha avviato"),
                                       QString::fromUtf8(Rimedi::Reinstallare)));
     p.closeWriteChannel();
-    // Standard error is taken as it comes and only its tail kept; the image on standard output is
-    // gathered meanwhile by QProcess itself.
+    // Standard error is taken as it comes and only its tail kept; the image lands in its file.
     QByteArray coda;
     const auto tieniCoda = [&] {
         coda += p.readAllStandardError();
@@ -222,7 +241,6 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
         tieniCoda();
     }
     tieniCoda();
-    const QByteArray dati = p.readAllStandardOutput();
     const QString messaggio = senzaAvanzamento(coda);
     if (p.exitStatus() != QProcess::NormalExit) {
         throw ErroreArchivio(QStringLiteral("La lettura dell'archivio Access «%1» si è interrotta: il lettore degli "
@@ -244,7 +262,8 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
                               QString::fromUtf8(Rimedi::RipararAccess));
         throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: %2").arg(mostrato, ultima));
     }
-    if (!dati.startsWith(QByteArray("SQLite format 3\0", 16)))
+    ImmagineLetta dati(std::exchange(uscita.fd, -1));
+    if (!dati.iniziaCon("SQLite format 3\0", 16))
         throw ErroreArchivio(QStringLiteral("L'archivio Access «%1» non si può leggere: il lettore degli archivi Access "
                                             "non ha restituito una copia leggibile. %2")
                                  .arg(mostrato, QString::fromUtf8(Rimedi::Reinstallare)));
@@ -253,7 +272,7 @@ QByteArray leggiParte(const QString &programma, const QString &file, const QStri
 
 } // namespace
 
-qint64 unisci(std::vector<QByteArray> &parti, unsigned char *immagine, qint64 usati, qint64 capienza,
+qint64 unisci(std::vector<ImmagineLetta> &parti, unsigned char *immagine, qint64 usati, qint64 capienza,
               const QString &mostrato)
 {
     const auto errore = [&](sqlite3 *db) {
@@ -273,8 +292,12 @@ qint64 unisci(std::vector<QByteArray> &parti, unsigned char *immagine, qint64 us
     for (size_t k = 1; k < parti.size(); ++k) {
         // Attached outside the transaction, which SQLite requires.
         Motore::esegui(db, QStringLiteral("ATTACH ':memory:' AS parte"), mostrato);
-        QByteArray &parte = parti[k];
-        if (sqlite3_deserialize(db, "parte", reinterpret_cast<unsigned char *>(parte.data()), parte.size(), parte.size(),
+        ImmagineLetta &parte = parti[k];
+        // Read-only: SQLite never writes into the map, which refuses writes.
+        unsigned char *pagine = parte.mappa();
+        if (!pagine)
+            throw std::bad_alloc();
+        if (sqlite3_deserialize(db, "parte", pagine, parte.size(), parte.size(),
                                 SQLITE_DESERIALIZE_READONLY)
             != SQLITE_OK)
             throw errore(db);
@@ -299,7 +322,7 @@ qint64 unisci(std::vector<QByteArray> &parti, unsigned char *immagine, qint64 us
         }
         Motore::esegui(db, QStringLiteral("COMMIT"), mostrato);
         Motore::esegui(db, QStringLiteral("DETACH parte"), mostrato);
-        parte = QByteArray();
+        parte.libera();
     }
     sqlite3_int64 dimensione = 0;
     if (sqlite3_serialize(db, "main", &dimensione, SQLITE_SERIALIZE_NOCOPY) != immagine)
@@ -319,8 +342,8 @@ int lettori()
     return lettoriImpostati > 0 ? lettoriImpostati : std::clamp(QThread::idealThreadCount(), 1, LettoriMassimi);
 }
 
-std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato, qint64 dimensione,
-                                   const QStringList &tabelle, int quanti, Avanzamento *avanzamento)
+std::vector<ImmagineLetta> leggiParti(const QString &file, const QString &mostrato, qint64 dimensione,
+                                      const QStringList &tabelle, int quanti, Avanzamento *avanzamento)
 {
     const QString programma = eseguibile();
     if (!QFileInfo(programma).isExecutable())
@@ -328,7 +351,7 @@ std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato,
                                             "(«tesmi-mdb2sqlite», atteso nella cartella «%2»). %3")
                                  .arg(mostrato, QFileInfo(programma).path(), QString::fromUtf8(Rimedi::Reinstallare)));
     const auto unoSolo = [&] {
-        std::vector<QByteArray> r;
+        std::vector<ImmagineLetta> r;
         r.push_back(leggiParte(programma, file, mostrato, dimensione, tabelle, 0, 1, avanzamento, nullptr));
         return r;
     };
@@ -341,7 +364,7 @@ std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato,
     // the one a single reader gives. A reader stopped at its time limit is the exception: the
     // others would reach it too, and a second run would take as long.
     std::atomic<bool> ferma{false};
-    std::vector<QByteArray> parti(static_cast<size_t>(quanti));
+    std::vector<ImmagineLetta> parti(static_cast<size_t>(quanti));
     std::vector<std::exception_ptr> errori(static_cast<size_t>(quanti));
     bool tempoScaduto = false;
     QMutex mutexTempo;
@@ -390,22 +413,27 @@ std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato,
 QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dimensione, const QStringList &tabelle,
                         int quanti, Avanzamento *avanzamento)
 {
-    std::vector<QByteArray> parti = leggiParti(file, mostrato, dimensione, tabelle, quanti, avanzamento);
-    if (parti.size() == 1)
-        return std::move(parti[0]);
+    std::vector<ImmagineLetta> parti = leggiParti(file, mostrato, dimensione, tabelle, quanti, avanzamento);
+    if (parti.size() == 1) {
+        QByteArray intera(parti[0].size(), Qt::Uninitialized);
+        if (!parti[0].copiaIn(reinterpret_cast<unsigned char *>(intera.data())))
+            throw std::bad_alloc();
+        return intera;
+    }
     qint64 totale = 0;
-    for (const QByteArray &p : parti)
+    for (const ImmagineLetta &p : parti)
         totale += p.size();
     // A joined table takes about the pages it took in its part: half again covers any slack.
     QByteArray immagine(totale + totale / 2 + (qint64(1) << 20), Qt::Uninitialized);
     const qint64 primo = parti[0].size();
-    std::memcpy(immagine.data(), parti[0].constData(), size_t(primo));
-    parti[0] = QByteArray();
+    if (!parti[0].copiaIn(reinterpret_cast<unsigned char *>(immagine.data())))
+        throw std::bad_alloc();
+    parti[0].libera();
     immagine.truncate(unisci(parti, reinterpret_cast<unsigned char *>(immagine.data()), primo, immagine.size(), mostrato));
     return immagine;
 }
 
-std::vector<QByteArray> leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
+std::vector<ImmagineLetta> leggi(const QString &file, const QString &mostrato, qint64 dimensione, Avanzamento *avanzamento)
 {
     QStringList tabelle;
     // The windows' tables only: the reader converts no more than the program reads.

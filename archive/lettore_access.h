@@ -4,6 +4,8 @@
 // the archive converted into a SQLite image. Every way it can end badly (missing, crashed, out of
 // time or memory, its own message) becomes an ErroreArchivio in Italian naming the file.
 
+#include "immagine_letta.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -52,15 +54,15 @@ int lettori();
 // part failed). The same tables and the same rows, byte for byte, whatever their number, and the
 // same message when it fails. With `avanzamento`, the table being read is told there, and the
 // readers are ended within a few hundredths of a second of the read being given up (LetturaAnnullata).
-std::vector<QByteArray> leggiParti(const QString &file, const QString &mostrato, qint64 dimensione,
-                                   const QStringList &tabelle, int quanti, Avanzamento *avanzamento = nullptr);
+std::vector<ImmagineLetta> leggiParti(const QString &file, const QString &mostrato, qint64 dimensione,
+                                      const QStringList &tabelle, int quanti, Avanzamento *avanzamento = nullptr);
 
 // The parts joined in place: `immagine` holds the first part's image in its first `usati` bytes and
 // has room for `capienza`; every table of the other parts is copied into it (definition, then rows
 // in their order), each part freed as soon as it is in. Returns the joined image's size. Only the
 // parts' single CREATE TABLE statements are run, with an untrusted schema: they come from the
 // confined reader. Throws ErroreArchivio when a part is not a valid image or the room runs out.
-qint64 unisci(std::vector<QByteArray> &parti, unsigned char *immagine, qint64 usati, qint64 capienza,
+qint64 unisci(std::vector<ImmagineLetta> &parti, unsigned char *immagine, qint64 usati, qint64 capienza,
               const QString &mostrato);
 
 // The same conversion as one image, for whoever wants it whole (the tests).
@@ -68,7 +70,7 @@ QByteArray leggiTabelle(const QString &file, const QString &mostrato, qint64 dim
                         int quanti, Avanzamento *avanzamento = nullptr);
 
 // The windows' tables of the Access file, by lettori() readers: the parts, as leggiParti() gives them.
-std::vector<QByteArray> leggi(const QString &file, const QString &mostrato, qint64 dimensione,
-                              Avanzamento *avanzamento = nullptr);
+std::vector<ImmagineLetta> leggi(const QString &file, const QString &mostrato, qint64 dimensione,
+                                 Avanzamento *avanzamento = nullptr);
 
 } // namespace LettoreAccess

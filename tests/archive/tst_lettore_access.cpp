@@ -1,6 +1,6 @@
 // The Access reader's process as the archive starts it: limits that stop at what the machine can
-// give whatever the file's size, and a reader that floods its standard error, of which only the
-// tail is kept.
+// give whatever the file's size, a reader that floods its standard error, of which only the tail
+// is kept, and one that writes an image without end, stopped at the size its memory allows.
 
 #include "archive/errore_archivio.h"
 #include "archive/lettore_access.h"
@@ -89,6 +89,31 @@ private slots:
         // count as kept there: the bound is checked in the normal build.
         QVERIFY2(piccoMB() - prima < 64, qPrintable(QString::number(piccoMB() - prima)));
 #endif
+    }
+
+    // The image goes to a file in memory, not to the caller: a reader that writes more of it than
+    // its memory allows is ended by its file-size limit, and the user gets the reader's abnormal
+    // end. Without the limit its 200 MB would pass as an image that is not one.
+    void immagineSenzaFine()
+    {
+        QTemporaryDir d;
+        const QString lettore = d.filePath("lettore.sh");
+        QFile s(lettore);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write("#!/bin/sh\nprintf 'SQLite format 3'\nexec head -c 200000000 /dev/zero\n");
+        s.close();
+        s.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        LettoreAccess::imposta(lettore, 120000, qint64(64) << 20);
+        QString m;
+        try {
+            LettoreAccess::leggi(d.filePath("ArchivioTesmi.mdb"), QStringLiteral("ArchivioTesmi.mdb"), 1 << 20);
+        } catch (const ErroreArchivio &e) {
+            m = e.messaggio();
+        }
+        QVERIFY2(m.startsWith(QStringLiteral("La lettura dell'archivio Access «ArchivioTesmi.mdb» si è interrotta: il "
+                                             "lettore degli archivi Access è terminato in modo anomalo")),
+                 qPrintable(m));
+        VERIFICA_STILE(m);
     }
 };
 
