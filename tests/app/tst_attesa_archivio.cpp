@@ -237,11 +237,16 @@ private slots:
         FinestraBase *menu = Finestre::mostra(QStringLiteral("Menu"));
         menu->Hide();
         Archivio::prepara(archivioDellaBase());
-        QTimer::singleShot(AttesaArchivio::RitardoIndicatore + 100, [] {
+        // Esc as soon as the indicator shows, looked for all along: on a loaded machine it may
+        // show later than a single look would find it, and the read would then run to its limit.
+        QTimer esc;
+        QObject::connect(&esc, &QTimer::timeout, [] {
             if (QWidget *i = indicatore())
                 QTest::keyClick(i, Qt::Key_Escape);
         });
+        esc.start(20);
         QVERIFY(!Finestre::mostra(QStringLiteral("Glossario")));
+        esc.stop();
         QVERIFY(menu->isVisible());
         QVERIFY2(r.messaggi.isEmpty(), qPrintable(r.messaggi.join(QLatin1Char('\n'))));
     }
