@@ -10,8 +10,8 @@
 // Every event the interface thread handles is timed, and every call the driver makes on it in
 // place of a user's click, by the thread's own processor time and by the wall clock; a row's figure
 // is the longest of them, the median over the rounds (the picture module's cache emptied before
-// each). The target: nothing over 100 ms. Each row also gives the process's peak resident memory
-// over its rounds, counted from the file's writing on.
+// each). The target: nothing over 100 ms. Each row also gives how far the process's resident
+// memory rose over its rounds above what it held when they began (as the hostile suite counts it).
 
 #include "controls/immagine.h"
 #include "controls/immagine_zoom.h"
@@ -240,7 +240,7 @@ int main(int argc, char **argv)
     };
     std::printf("longest wait of the interface thread, ms: its own processor time (wall clock in brackets),\n"
                 "medians of %d rounds; target <= 100\n", giri);
-    std::printf("%-32s %18s %18s %18s %18s %8s\n", "picture", "photo", "zoomed", "copied", "thumbnail page", "peak MB");
+    std::printf("%-32s %18s %18s %18s %18s %9s\n", "picture", "photo", "zoomed", "copied", "thumbnail page", "peak +MB");
     double peggiore = 0, peggioreParete = 0;
     for (const QString &caso : casi) {
         const QString nome = QStringLiteral("%1.jpg").arg(QString(caso).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('_')));
@@ -250,6 +250,7 @@ int main(int argc, char **argv)
         }
         std::vector<double> f[4], p[4];
         azzeraPicco();
+        const double base = piccoMB();
         for (int g = 0; g < giri; ++g) {
             const Esito e = giro(cartella, nome);
             int k = 0;
@@ -263,7 +264,7 @@ int main(int argc, char **argv)
             peggioreParete = std::max(peggioreParete, mp);
             std::printf(" %8.1f (%7.1f)", mf, mp);
         }
-        std::printf(" %8.0f\n", piccoMB());
+        std::printf(" %9.0f\n", piccoMB() - base);
     }
     std::printf("longest of all: %.1f ms (wall clock %.1f ms); peak resident memory %.0f MB\n", peggiore, peggioreParete,
                 piccoMB());
