@@ -14,10 +14,14 @@ class QObject;
 // from a current one (a request number of its own, captured in `arrivo`).
 namespace DecodificaAltrove {
 
+// As a photograph, or as a thumbnail, for which the camera's embedded one may serve (see
+// Immagini::miniatura).
+enum class Come { Fotografia, Miniatura };
+
 // Decodes `file` drawn at `dimensione`, only the part `ritaglio` (invalid: all of it), on the
 // thread pool; `arrivo` then runs on the interface thread with the picture (null: unreadable),
 // unless `destinatario` is gone by then.
 void avvia(QObject *destinatario, const QString &file, const QSize &dimensione, const QRect &ritaglio,
-           std::function<void(const QImage &)> arrivo);
+           std::function<void(const QImage &)> arrivo, Come come = Come::Fotografia);
 
 } // namespace DecodificaAltrove

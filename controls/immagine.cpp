@@ -48,6 +48,7 @@ bool ImageBox::LoadPicture(const QString &cartella, const QString &nome)
     m_naturale = *naturale;
     m_artwork = QPixmap();
     m_ripiego.clear();
+    m_miniatura = false;
     nuovaRichiesta();
     if (!m_stretch)
         adattaANaturale();
@@ -69,6 +70,7 @@ void ImageBox::setPicture(const QPixmap &p)
 {
     m_file.clear();
     m_ripiego.clear();
+    m_miniatura = false;
     m_artwork = p;
     m_naturale = p.isNull() ? QSize() : (p.size() / p.devicePixelRatio());
     nuovaRichiesta();
@@ -81,6 +83,7 @@ void ImageBox::copiaImmagine(const ImageBox &da)
 {
     m_file = da.m_file;
     m_ripiego = da.m_ripiego;
+    m_miniatura = false;
     m_artwork = da.m_artwork;
     m_naturale = da.m_naturale;
     nuovaRichiesta();
@@ -93,6 +96,7 @@ void ImageBox::svuotaImmagine()
 {
     m_file.clear();
     m_ripiego.clear();
+    m_miniatura = false;
     m_artwork = QPixmap();
     m_naturale = QSize();
     nuovaRichiesta();
@@ -170,7 +174,7 @@ void ImageBox::decodificaAltrove(const QSize &d, const QRect &r)
         if (img.isNull())
             ripiegaSeGuasta();
         update();
-    });
+    }, m_miniatura ? DecodificaAltrove::Come::Miniatura : DecodificaAltrove::Come::Fotografia);
 }
 
 void ImageBox::ripiegaSeGuasta()
@@ -205,6 +209,7 @@ void ImageBox::impostaDecodificata(const QString &file, const QSize &naturale, c
     m_inAttesa = false;
     m_file = file;
     m_ripiego.clear();
+    m_miniatura = false;
     m_naturale = naturale;
     m_artwork = QPixmap();
     m_decodificata = img;
@@ -223,6 +228,7 @@ void ImageBox::impostaMiniatura(const PaginaMiniature::Esito &e)
     }
     impostaDecodificata(e.usato, e.naturale, e.immagine);
     m_ripiego = e.ripiego;
+    m_miniatura = true;
     if (e.rimandata)
         preparaDecodifica();
 }

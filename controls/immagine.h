@@ -119,6 +119,7 @@ private:
     Bordo m_bordo = Bordo::Nessuno;
     QString m_file;
     QString m_ripiego;            // the fallback file for m_file, when it was chosen with one
+    bool m_miniatura = false;     // m_file came as a page's thumbnail (impostaMiniatura)
     QSize m_naturale;
     QPixmap m_artwork;
     QImage m_decodificata;

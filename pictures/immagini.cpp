@@ -4,11 +4,14 @@
 #include "decodificatore.h"
 #include "intestazione.h"
 #include "lettura_file.h"
+#include "segmenti.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Immagini {
+
+static_assert(LetturaImmediata > Decodificatore::LavoroRapido, "a file judged by its head must decode off the interface thread");
 
 namespace {
 
@@ -75,6 +78,26 @@ Letto leggiIntero(const QString &file)
     return l;
 }
 
+// The verdict of a file's head alone, for a file too large to read whole where it is asked for
+// (LetturaImmediata): the header within the bounds gives the natural size. Kept apart from the
+// whole file's verdict, which alone can find the body cut off; the first decode gives that one.
+std::optional<Intestazione> daTesta(const QString &file, const LetturaFile::Identita &id)
+{
+    CacheImmagini &cache = CacheImmagini::globale();
+    const QString chiave = chiaveFile(file, id) + QStringLiteral("|testa");
+    if (const auto noto = cache.intestazione(chiave))
+        return *noto;
+    // Every segment before the first scan, and the scan's own header after it.
+    std::optional<Intestazione> h;
+    if (const auto testa = LetturaFile::leggi(file, nullptr, Segmenti::TestaMassima + 1024)) {
+        h = Intestazioni::leggi(*testa, false);
+        if (h && !Decodificatore::decodificabile(*h))
+            h.reset();
+    }
+    cache.conserva(chiave, h);
+    return h;
+}
+
 Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, const QRect &ritaglio, bool esif,
                               Lente lente = Lente::Decodificate)
 {
@@ -94,6 +117,15 @@ Decodificata leggiEDecodifica(const QString &file, const QSize &dimensione, cons
         if (esif && lente == Lente::Rimandate)
             if (auto img = cache.immagine(chiaveImmagine(base, 'f', dimensione, ritaglio)))
                 return {(*noto)->naturale(), *img, false};
+    }
+
+    // A page's fill does not wait for a large file to be read: the box that shows it decodes it, on
+    // another thread, where the camera's thumbnail may still serve.
+    if (esif && lente == Lente::Rimandate && id->dimensione > LetturaImmediata) {
+        const auto h = noto ? *noto : daTesta(file, *id);
+        if (!h)
+            return {};
+        return {h->naturale(), QImage(), false, true};
     }
 
     // Every path reads the whole file and judges it by the same header, so the thumbnail page, the
@@ -137,6 +169,10 @@ std::optional<QSize> naturale(const QString &file)
         if (!*noto)
             return std::nullopt;
         return (*noto)->naturale();
+    }
+    if (id->dimensione > LetturaImmediata) {
+        const auto h = daTesta(file, *id);
+        return h ? std::optional<QSize>(h->naturale()) : std::nullopt;
     }
     const Letto l = leggiIntero(file);
     if (!l.h)

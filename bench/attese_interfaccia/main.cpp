@@ -1,7 +1,8 @@
 // bench_attese_interfaccia [giri]
 //
 // How long the interface thread is kept, at the longest, by each hostile picture (the hostile
-// picture suite's shapes) and by two sound but heavy photographs, in each place a photograph is
+// picture suite's shapes), by two sound but heavy photographs and by long files on either side of
+// the size read whole at once (Immagini::LetturaImmediata), in each place a photograph is
 // shown: the fitted photograph (loaded, its natural size read, painted, its decode come back), the
 // enlarged photograph zoomed eight wheel notches (the zoomed part decoded), "Copiare la fotografia",
 // and a page of six thumbnails with it among them (filled, painted, any decode left to another
@@ -9,7 +10,8 @@
 // Every event the interface thread handles is timed, and every call the driver makes on it in
 // place of a user's click, by the thread's own processor time and by the wall clock; a row's figure
 // is the longest of them, the median over the rounds (the picture module's cache emptied before
-// each). The target: nothing over 100 ms.
+// each). The target: nothing over 100 ms. Each row also gives how far the process's resident
+// memory rose over its rounds above what it held when they began (as the hostile suite counts it).
 
 #include "controls/immagine.h"
 #include "controls/immagine_zoom.h"
@@ -234,19 +236,21 @@ int main(int argc, char **argv)
         QStringLiteral("60000 scans"), QStringLiteral("arithmetic bomb"), QStringLiteral("CMYK progressive bomb"),
         QStringLiteral("CMYK cut"), QStringLiteral("CMYK"), QStringLiteral("large progressive 4000x3000"),
         QStringLiteral("wide 30000x1"), QStringLiteral("later scan naming no component"), QStringLiteral("fifo"),
-        QStringLiteral("100 MB body"),
+        QStringLiteral("7 MB body"), QStringLiteral("12 MB body, cut"), QStringLiteral("100 MB body"),
     };
     std::printf("longest wait of the interface thread, ms: its own processor time (wall clock in brackets),\n"
                 "medians of %d rounds; target <= 100\n", giri);
-    std::printf("%-32s %18s %18s %18s %18s\n", "picture", "photo", "zoomed", "copied", "thumbnail page");
+    std::printf("%-32s %18s %18s %18s %18s %9s\n", "picture", "photo", "zoomed", "copied", "thumbnail page", "peak +MB");
     double peggiore = 0, peggioreParete = 0;
     for (const QString &caso : casi) {
-        const QString nome = QStringLiteral("%1.jpg").arg(QString(caso).replace(QLatin1Char(' '), QLatin1Char('_')));
+        const QString nome = QStringLiteral("%1.jpg").arg(QString(caso).remove(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('_')));
         if (!FileOstili::crea(caso, cartella + QLatin1Char('/') + nome)) {
             std::printf("%-32s not written\n", qPrintable(caso));
             continue;
         }
         std::vector<double> f[4], p[4];
+        azzeraPicco();
+        const double base = piccoMB();
         for (int g = 0; g < giri; ++g) {
             const Esito e = giro(cartella, nome);
             int k = 0;
@@ -260,7 +264,7 @@ int main(int argc, char **argv)
             peggioreParete = std::max(peggioreParete, mp);
             std::printf(" %8.1f (%7.1f)", mf, mp);
         }
-        std::printf("\n");
+        std::printf(" %9.0f\n", piccoMB() - base);
     }
     std::printf("longest of all: %.1f ms (wall clock %.1f ms); peak resident memory %.0f MB\n", peggiore, peggioreParete,
                 piccoMB());

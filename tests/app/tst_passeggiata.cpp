@@ -1,6 +1,7 @@
-// A seeded random walk of clicks and keys over every window on the demo folder, as a user with no
-// plan would do, with the roads a user with a plan takes mixed in: a node with a short last page,
-// the tab "Lista Foto" and its pages to the end and back; a species from each list and its
+// A seeded random walk of clicks and keys over every window on the demo folder, one picture in five
+// of it replaced by a hostile file (the hostile picture suite's shapes), as a user with no plan
+// would do, with the roads a user with a plan takes mixed in: a node with a short last page, the
+// tab "Lista Foto" and its pages to the end and back; a species from each list and its
 // photographs; the search and the entry it found. After each step, random or not: no error the
 // program did not foresee reached the user, exactly one of the four windows is shown, the atlas's
 // thumbnail page agrees with its grid, its name line names a thumbnail only when the mouse or a key
@@ -13,9 +14,11 @@
 #include "archive/dati_ado.h"
 #include "controls/lista_dati.h"
 #include "controls/messaggi.h"
+#include "supporto/file_ostili.h"
 #include "supporto/registratori.h"
 #include "supporto/strade.h"
 #include "app/sezioni.h"
+#include "pictures/ripieghi.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -25,11 +28,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +136,7 @@ private slots:
         p.start(QStringLiteral(TESMI_BIN_DIR "/demo/tesmi-demo"), {m_cartella.path()});
         QVERIFY(p.waitForFinished(600000));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        guastaImmagini();
         m_vecchia = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_cartella.path()));
     }
@@ -236,6 +244,43 @@ private slots:
     }
 
 private:
+    // One picture in five of every picture folder, the folders' own fallbacks apart, becomes a
+    // hostile file: photographs, thumbnails, plates, lesson pages and glossary pictures alike.
+    void guastaImmagini()
+    {
+        const QStringList forme = {
+            QStringLiteral("cut body"), QStringLiteral("progressive bomb"), QStringLiteral("baseline claiming 14000x14000"),
+            QStringLiteral("extraneous bytes"), QStringLiteral("150000 empty APP1 segments"), QStringLiteral("60000 scans"),
+            QStringLiteral("arithmetic bomb"), QStringLiteral("CMYK progressive bomb"), QStringLiteral("CMYK cut"),
+            QStringLiteral("CMYK"), QStringLiteral("later scan naming no component"), QStringLiteral("wide 30000x1"),
+            QStringLiteral("12 MB body, cut"), QStringLiteral("fifo"),
+        };
+        const QSet<QString> ripieghi = {Ripieghi::Foto, Ripieghi::FotoGenere, Ripieghi::Tavola, Ripieghi::PaginaMorfologia};
+        QStringList immagini;
+        QDirIterator it(m_cartella.path(), {QStringLiteral("*.jpg"), QStringLiteral("*.JPG")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (const QString f = it.next(); !ripieghi.contains(it.fileName()))
+                immagini << f;
+        immagini.sort();
+        QVERIFY(immagini.size() > 50);
+        // Each shape is made once and linked under every name it takes.
+        QTemporaryDir modelli;
+        for (int i = 0; i < immagini.size(); i += 5) {
+            const QString &forma = forme.at((i / 5) % forme.size());
+            const QString modello = modelli.filePath(QString::number(forme.indexOf(forma)));
+            QVERIFY(QFile::remove(immagini.at(i)));
+            if (forma == QLatin1String("fifo")) {
+                QVERIFY(FileOstili::crea(forma, immagini.at(i)));
+                continue;
+            }
+            if (!QFileInfo::exists(modello))
+                QVERIFY2(FileOstili::crea(forma, modello), qPrintable(forma));
+            QVERIFY(::link(QFile::encodeName(modello).constData(), QFile::encodeName(immagini.at(i)).constData()) == 0);
+        }
+        qInfo("%lld immagini, %lld ostili", qlonglong(immagini.size()), qlonglong((immagini.size() + 4) / 5));
+    }
+
     // One step with no plan: a control at random, an action at random.
     Passo passoACaso(QRandomGenerator &caso, QWidget *finestra, int passo, QString &descrizione)
     {

@@ -110,13 +110,6 @@ bool scriviSQLite(const QString &file, const QString &script)
     return rc == SQLITE_OK;
 }
 
-void azzeraPicco()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // This process's limits, every kind.
 QList<rlimit> limiti()
 {

@@ -65,14 +65,6 @@ private:
     std::thread m_filo;
 };
 
-// Peak resident memory since the last reset, in MB (Linux keeps it per process).
-void azzeraPicco()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // Every entry of a folder with its kind, size and time: "unchanged" means this list is the same.
 QStringList istantanea(const QString &cartella)
 {
@@ -151,6 +143,8 @@ private slots:
         QTest::newRow("page: CMYK cut in half") << "page" << "CMYK cut" << false;
         QTest::newRow("page: CMYK") << "page" << "CMYK" << true;
         QTest::newRow("page: a later scan naming no component") << "page" << "later scan naming no component" << false;
+        QTest::newRow("page: 12 MB body") << "page" << "12 MB body" << true;
+        QTest::newRow("page: 12 MB body, cut") << "page" << "12 MB body, cut" << false;
         QTest::newRow("photo: FIFO") << "photo" << "fifo" << false;
         QTest::newRow("photo: cut body") << "photo" << "cut body" << false;
         QTest::newRow("photo: progressive bomb 14000x14000") << "photo" << "progressive bomb" << false;
@@ -166,6 +160,8 @@ private slots:
         QTest::newRow("photo: a later scan naming no component") << "photo" << "later scan naming no component" << false;
         QTest::newRow("photo: large progressive, a later scan naming no component")
             << "photo" << "large progressive, a later scan naming no component" << false;
+        QTest::newRow("photo: 12 MB body") << "photo" << "12 MB body" << true;
+        QTest::newRow("photo: 12 MB body, cut") << "photo" << "12 MB body, cut" << false;
         QTest::newRow("thumbnail: FIFO") << "thumbnail" << "fifo" << false;
         QTest::newRow("thumbnail: socket") << "thumbnail" << "socket" << false;
         QTest::newRow("thumbnail: cut body") << "thumbnail" << "cut body" << false;
@@ -180,6 +176,8 @@ private slots:
         QTest::newRow("thumbnail: large progressive 4000x3000") << "thumbnail" << "large progressive 4000x3000" << true;
         QTest::newRow("thumbnail: large progressive, a later scan naming no component")
             << "thumbnail" << "large progressive, a later scan naming no component" << false;
+        QTest::newRow("thumbnail: 12 MB body") << "thumbnail" << "12 MB body" << true;
+        QTest::newRow("thumbnail: 12 MB body, cut") << "thumbnail" << "12 MB body, cut" << false;
     }
     void immagineOstile()
     {
@@ -198,6 +196,10 @@ private slots:
                 QVERIFY(scrivi(cartella + QLatin1Char('/') + QLatin1String(k) + QStringLiteral(".jpg"),
                                codifica(tinta(QSize(40, 30), Qt::white))));
         QVERIFY2(FileOstili::crea(caso, cartella + QLatin1Char('/') + nomeFile), qPrintable(caso));
+        // A file too large to read whole where it is asked for is judged by its head there, and
+        // shown or given up once its decode, on another thread, has read it all.
+        const bool grande = caso.contains(QLatin1String(" MB body"));
+        QCOMPARE(grande, QFileInfo(cartella + QLatin1Char('/') + nomeFile).size() > Immagini::LetturaImmediata);
         Percorsi::dimenticaElenchi();
         const QStringList prima = istantanea(dir.path());
 
@@ -216,6 +218,8 @@ private slots:
                 QVERIFY(w);
                 cliccaNodo(albero(w), QStringLiteral("D8"));
                 ImageBox *note = box(w, "NoteBmp");
+                if (grande)
+                    QCOMPARE(nome(note), nomeFile);
                 // Grabbing a rectangle, as a window paints: the whole 7000x5000 box would be a 134 MB
                 // pixmap. A file whose data fails only when decoded gives way to the fallback then.
                 vistaPronta(note, QRect(0, 0, 50, 50));
@@ -247,7 +251,7 @@ private slots:
                     caselle[size_t(k)]->impostaMiniatura(esiti[size_t(k)]);
                 // The large pictures are the ones slow to decode: the page's fill leaves them to
                 // another thread, whatever becomes of them there; the rest it fills itself.
-                QCOMPARE(caselle[1]->inAttesa(), caso.startsWith(QLatin1String("large")));
+                QCOMPARE(caselle[1]->inAttesa(), grande || caso.startsWith(QLatin1String("large")));
                 QVERIFY(!caselle[0]->inAttesa() && !caselle[2]->inAttesa());
                 vistaPronta(caselle[1], QRect(0, 0, 113, 81));
                 QTRY_COMPARE(nome(caselle[1]), mostrata ? nomeFile : ripiego);
@@ -268,6 +272,8 @@ private slots:
                 ImageBox *foto = new ImageBox(&finestra, QStringLiteral("FotoCorrente"));
                 foto->setStretch(true);
                 QVERIFY(foto->caricaScelta(cartella, nomeFile, Ripieghi::Foto));
+                if (grande)
+                    QCOMPARE(nome(foto), nomeFile);
                 const QSize n = foto->dimensioneNaturale();
                 Twips::posiziona(foto, 6480, 1080, 6375.0 * n.width() / n.height(), 6375);
                 vistaPronta(foto, QRect(0, 0, 200, 200));
@@ -336,6 +342,33 @@ private slots:
         // A late result for the first picture, had there been one, is dropped.
         QTest::qWait(primaLenta ? 2000 : 0);
         QVERIFY(blu(b->grab(QRect(0, 0, 300, 200)).toImage().pixelColor(150, 100)));
+    }
+
+    // A camera file too large to read in the page's fill still shows as its camera's thumbnail on
+    // the page: its box decodes it on another thread as a thumbnail, not as the photograph.
+    void miniaturaCameraDiFileLungo()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Rosa_canina.jpg"));
+        QVERIFY(FileOstili::crea(QStringLiteral("12 MB body"), file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray foto = f.readAll();
+        f.close();
+        QVERIFY(scrivi(file, conExif(foto, 1, codifica(tinta(QSize(160, 120), Qt::magenta)))));
+        QVERIFY(QFileInfo(file).size() > Immagini::LetturaImmediata);
+        QWidget finestra;
+        finestra.resize(200, 100);
+        auto *b = new ImageBox(&finestra, QStringLiteral("Foto"), 0);
+        b->setStretch(true);
+        b->setGeometry(0, 0, 113, 81);
+        const auto esiti = PaginaMiniature::decodifica(
+            {{dir.path(), QStringLiteral("Rosa_canina.jpg"), QString(), b->dimensioneDiDecodifica(), b->ritaglioVisibile()}});
+        QVERIFY(esiti[0].rimandata);
+        b->impostaMiniatura(esiti[0]);
+        QVERIFY(b->inAttesa());
+        const QColor c = vistaPronta(b, QRect(0, 0, 113, 81)).pixelColor(56, 40);
+        QVERIFY2(c.red() > 200 && c.green() < 60 && c.blue() > 200, qPrintable(c.name()));
     }
 
     // Every JPEG file went through the module's own reader: Qt's JPEG plugin, which knows none of

@@ -93,16 +93,22 @@ inline bool crea(const QString &caso, const QString &file)
         if (seconda < 0)
             return false;
         dati[seconda + 5] = char(9);
-    } else if (caso == QLatin1String("100 MB body")) {
-        // A sound header and end, and between them a body of 100 MB: every path reads and walks the
-        // whole file before it judges it.
-        const QByteArray intero = codifica(trama(QSize(2000, 1500), 2), 95);
+    } else if (caso.contains(QLatin1String(" MB body"))) {
+        // "N MB body": a sound header and end, and between them a body of N MB (the picture's own
+        // data, then copies of it that the decode passes over), almost white; ", cut": the file's
+        // last quarter missing, so only a walk of the whole body finds it cut off.
+        const qint64 mb = caso.section(QLatin1Char(' '), 0, 0).toLongLong();
+        QImage img = trama(QSize(2000, 1500), 2);
+        QPainter(&img).fillRect(img.rect(), QColor(255, 255, 255, 245));
+        const QByteArray intero = codifica(img, 95);
         const qsizetype inizio = marcatore(intero, 0xDA);
         const QByteArray corpo = intero.mid(inizio + 100, intero.size() - inizio - 102);
         dati = intero.left(intero.size() - 2);
-        while (dati.size() < 100LL * 1024 * 1024)
+        while (dati.size() < mb * 1024 * 1024)
             dati += corpo;
         dati += intero.right(2);
+        if (caso.endsWith(QLatin1String(", cut")))
+            dati.truncate(dati.size() / 4 * 3);
     } else if (caso.startsWith(QLatin1String("wide "))) {
         const int w = caso.mid(5).section(QLatin1Char('x'), 0, 0).toInt();
         dati = codifica(tinta(QSize(w, 1), Qt::white));

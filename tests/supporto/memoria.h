@@ -1,7 +1,8 @@
 #pragma once
 
 // Peak resident memory of this process so far, in MB (the kernel's VmHWM), for the tests and
-// benchmarks that bound or report what a road costs.
+// benchmarks that bound or report what a road costs; azzeraPicco() starts it again from what the
+// process holds now.
 
 #include <QByteArray>
 #include <QFile>
@@ -15,4 +16,11 @@ inline double piccoMB()
         if (riga.startsWith("VmHWM:"))
             return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+inline void azzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
