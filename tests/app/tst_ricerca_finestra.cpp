@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -151,6 +152,62 @@ private slots:
         QCOMPARE(lista->topLevelItemCount(), 0);
         QCOMPARE(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption(), ricerca()->esito().intestazione());
         QCOMPARE(ricerca()->esito().stato, Ricerca::Esito::Vuota);
+    }
+
+    void elencoDopoElenco_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("meno risultati") << "foglie" << "abete bianco";
+        QTest::newRow("più risultati") << "abete bianco" << "foglie";
+        QTest::newRow("altri gruppi") << "achenio" << "androceo";
+        QTest::newRow("gli stessi") << "corbezol" << "corbezolo";
+        QTest::newRow("due elenchi lunghi") << "foglie" << "fiori";
+    }
+
+    void elencoDopoElenco()
+    {
+        // The list after a search that followed another, with a result chosen and the list scrolled:
+        // exactly the new outcome (groups, counts, titles, excerpts, in order, nothing left over),
+        // nothing chosen, the top in view.
+        QFETCH(QString, prima);
+        QFETCH(QString, dopo);
+        Finestre::mostra(QStringLiteral("Ricerca"));
+        auto *campo = presente<QLineEdit>(ricerca(), QStringLiteral("TestoRicerca"));
+        auto *lista = presente<QTreeWidget>(ricerca(), QStringLiteral("Risultati"));
+        scrivi(prima);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(campo, Qt::Key_Down);
+        QVERIFY(lista->currentItem());
+        lista->scrollToBottom();
+        if (prima == QLatin1String("foglie"))
+            QVERIFY(lista->verticalScrollBar()->value() > 0);
+        scrivi(dopo);
+        const Ricerca::Esito &e = ricerca()->esito();
+        QCOMPARE(e.stato, Ricerca::Esito::Trovato);
+        QStringList attesi, mostrati;
+        size_t i = 0;
+        for (Ricerca::Tipo tipo : Ricerca::Tipi) {
+            if (e.conteggi[size_t(tipo)] == 0)
+                continue;
+            attesi << QStringLiteral("%1 (%2").arg(Ricerca::nomeGruppo(tipo)).arg(e.conteggi[size_t(tipo)]);
+            for (; i < e.risultati.size() && e.risultati[i].voce->tipo == tipo; ++i)
+                attesi << e.risultati[i].voce->titolo + QStringLiteral(": ") + e.risultati[i].estratto;
+        }
+        for (int g = 0; g < lista->topLevelItemCount(); ++g) {
+            const QString t = lista->topLevelItem(g)->text(0);
+            mostrati << t.left(t.indexOf(QLatin1Char(',')) >= 0 ? t.indexOf(QLatin1Char(',')) : t.size() - 1);
+            QVERIFY(lista->topLevelItem(g)->isExpanded());
+            for (int c = 0; c < lista->topLevelItem(g)->childCount(); ++c)
+                mostrati << lista->topLevelItem(g)->child(c)->text(0);
+        }
+        QCOMPARE(mostrati, attesi);
+        QCOMPARE(lista->currentItem(), nullptr);
+        QVERIFY(lista->selectedItems().isEmpty());
+        QCOMPARE(lista->verticalScrollBar()->value(), 0);
+        // Down chooses the best result again, as in a list made afresh.
+        QTest::keyClick(campo, Qt::Key_Down);
+        QCOMPARE(lista->currentItem(), lista->topLevelItem(0)->child(0));
     }
 
     void apertura_data()
