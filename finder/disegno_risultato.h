@@ -30,8 +30,9 @@ private:
 
     // Pieces of text laid out once and drawn again as they are: consecutive keystrokes mostly show
     // the same titles and excerpts, and laying out a line (its shaping) is most of drawing it.
-    // Valid for one font and one resolution; either changing empties it.
-    mutable QCache<QString, QTextLayout> m_righe{600};
+    // Valid for one font and one resolution; either changing empties it. A few screens of rows (a
+    // row is a title and up to a handful of pieces, a piece a few kB laid out).
+    mutable QCache<QString, QTextLayout> m_righe{200};
     mutable QFont m_fontRighe;
     mutable int m_dpiRighe = 0;
     // A group heading's height: one line of its font, whatever its words.
