@@ -170,40 +170,68 @@ void FinestraRicerca::cerca()
 
 void FinestraRicerca::mostraEsito()
 {
-    Risultati->clear();
     if (!m_erroreIndice.isEmpty()) {
+        Risultati->clear();
         esito(m_erroreIndice);
         return;
     }
     if (!m_indice) {
+        Risultati->clear();
         esito(QStringLiteral("Preparazione della ricerca…"));
         return;
     }
     esito(m_esito.intestazione());
+    // The items already there are given the new results rather than made again: most keystrokes
+    // change only part of the list, and an item given what it already shows changes nothing, so
+    // the list neither lays itself out again nor repaints rows that stay. Nothing chosen and the
+    // top in view, as a list made afresh.
+    Risultati->setCurrentItem(nullptr);
+    Risultati->clearSelection();
+    int gruppi = 0;
     size_t i = 0;
     for (Ricerca::Tipo tipo : Ricerca::Tipi) {
         const int n = m_esito.conteggi[size_t(tipo)];
         if (n == 0)
             continue;
-        auto *gruppo = new QTreeWidgetItem(Risultati);
+        QTreeWidgetItem *gruppo = gruppi < Risultati->topLevelItemCount() ? Risultati->topLevelItem(gruppi) : nullptr;
+        if (!gruppo) {
+            gruppo = new QTreeWidgetItem;
+            QFont f = Risultati->font();
+            f.setBold(true);
+            gruppo->setFont(0, f);
+            gruppo->setFlags(Qt::ItemIsEnabled);
+            Risultati->addTopLevelItem(gruppo);
+        }
+        ++gruppi;
         const int mostrati = std::min(n, RisultatiPerTipo);
         gruppo->setText(0, n > mostrati ? QStringLiteral("%1 (%2, i primi %3)").arg(Ricerca::nomeGruppo(tipo)).arg(n).arg(mostrati)
                                         : QStringLiteral("%1 (%2)").arg(Ricerca::nomeGruppo(tipo)).arg(n));
-        QFont f = Risultati->font();
-        f.setBold(true);
-        gruppo->setFont(0, f);
-        gruppo->setFlags(Qt::ItemIsEnabled);
+        int figli = 0;
+        QList<QTreeWidgetItem *> nuovi;
         for (; i < m_esito.risultati.size() && m_esito.risultati[i].voce->tipo == tipo; ++i) {
             const Ricerca::Risultato &r = m_esito.risultati[i];
-            auto *item = new QTreeWidgetItem(gruppo);
+            QTreeWidgetItem *item = figli < gruppo->childCount() ? gruppo->child(figli) : nullptr;
+            if (!item) {
+                // Filled before it joins the list: one insertion for them all, not one per value.
+                item = new QTreeWidgetItem;
+                nuovi.append(item);
+            }
+            ++figli;
             item->setText(0, r.voce->titolo + QStringLiteral(": ") + r.estratto);
             item->setData(0, DisegnoRisultato::RuoloTitolo, r.voce->titolo);
             item->setData(0, DisegnoRisultato::RuoloEstratto, r.estratto);
             item->setData(0, DisegnoRisultato::RuoloEvidenze, evidenze(r));
             item->setData(0, DisegnoRisultato::RuoloIndice, int(i));
         }
+        if (!nuovi.isEmpty())
+            gruppo->addChildren(nuovi);
+        while (gruppo->childCount() > figli)
+            delete gruppo->takeChild(gruppo->childCount() - 1);
         gruppo->setExpanded(true);
     }
+    while (Risultati->topLevelItemCount() > gruppi)
+        delete Risultati->takeTopLevelItem(Risultati->topLevelItemCount() - 1);
+    Risultati->scrollToTop();
 }
 
 void FinestraRicerca::esito(const QString &testo)

@@ -129,6 +129,30 @@ void scrivi(std::string &s, char32_t c)
 
 } // namespace ParoleItalianeDettagli
 
+namespace {
+
+// The stemmer reads a word ending in "-andola", "-endole" (and -li, -lo) as a gerund with its
+// pronoun joined, "facendole", and takes both off. For "ghiandola" and "ghiandole" that leaves
+// "ghi", which nothing else the user types of the word reaches ("ghiandolare" and "ghiandolosa"
+// are "ghiandol"), so a search for them was corrected to «ghianda». Where that reading leaves three
+// letters or fewer, the word is taken as a noun (in a flora far commoner than such a gerund): only
+// its last vowel goes, as it goes from any noun. Longer gerunds, "sostituendole", keep their stem.
+std::string comeNome(std::string_view piegata, std::string stem)
+{
+    static constexpr std::string_view Finali[] = {"andola", "andole", "andoli", "andolo",
+                                                  "endola", "endole", "endoli", "endolo"};
+    constexpr size_t LettereMinime = 3;
+    if (stem.size() > LettereMinime)
+        return stem;
+    for (std::string_view f : Finali)
+        if (piegata.size() > f.size() && piegata.substr(piegata.size() - f.size()) == f
+            && stem.size() + f.size() <= piegata.size())
+            return std::string(piegata.substr(0, piegata.size() - 1));
+    return stem;
+}
+
+} // namespace
+
 ParoleItaliane::ParoleItaliane()
     : m_stemmer(sb_stemmer_new("italian", "UTF_8"))
 {
@@ -161,6 +185,7 @@ std::string_view ParoleItaliane::radice(std::string_view piegata)
         if (!r)
             throw std::bad_alloc();
         std::string stem(reinterpret_cast<const char *>(r), size_t(sb_stemmer_length(m_stemmer)));
+        stem = comeNome(piegata, std::move(stem));
         // A word the stemmer takes to nothing keeps itself: an empty term would match nothing.
         if (stem.empty())
             stem = std::string(piegata);

@@ -7,7 +7,8 @@
 // in the same run: building the index against FTS5 with the plain unicode61 tokenizer indexing the
 // same texts on a plain in-memory connection, and each keystroke, timed from the key to its results
 // painted, against the same MATCH query with its snippets stepped, every row, on that plain index
-// (its terms as beginnings there: that index holds words, not stems), the two in turns. Medians of 9.
+// (its terms as beginnings there: that index holds words, not stems), the two in turns. Medians of 9,
+// by the wall clock and by the interface thread's processor time.
 //
 // With no folder, the largest-scale folder is written by the demo generator into a temporary
 // folder. With --access, a folder holding only the Access archive given (read by the build's reader).
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -46,6 +48,15 @@ double mediana(std::vector<double> v)
 }
 
 double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+
+// The interface thread's processor time, in ms: a key and its floor both run on it alone, and on a
+// loaded machine the wall clock also counts the slices other processes took in between.
+double processoreMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 [[noreturn]] void esci(const QString &motivo)
 {
@@ -173,6 +184,7 @@ int main(int argc, char **argv)
     auto *risultati = finestra.findChild<QTreeWidget *>(QStringLiteral("Risultati"));
     // A keystroke timed from the key to its results painted. The text before it is searched and
     // painted first, so what the time holds is that key's work alone.
+    double processoreTasto = 0;   // the last key's processor time
     const auto tasto = [&](const QString &testo) {
         campo->setText(testo.chopped(1));
         while (finestra.esito().scritto != testo.chopped(1))
@@ -180,12 +192,15 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         finestra.repaint();
         QElapsedTimer tt;
+        const double p0 = processoreMs();
         tt.start();
         QTest::keyClick(campo, testo.back().toLatin1());
         while (finestra.esito().scritto != testo)
             QCoreApplication::processEvents();
         risultati->viewport()->repaint();
-        return ms(tt);
+        const double r = ms(tt);
+        processoreTasto = processoreMs() - p0;
+        return r;
     };
     std::vector<int> trovati;
     for (const Tasto &k : tasti) {
@@ -223,10 +238,15 @@ int main(int argc, char **argv)
     // Each keystroke beside its floor, in turns: a machine whose load changes during the run
     // weighs on both alike.
     std::vector<std::vector<double>> tempiTasto(tasti.size()), pavimentiTasto(tasti.size());
+    std::vector<std::vector<double>> processoreTasti(tasti.size()), processorePavimenti(tasti.size());
     for (int r = 0; r < Ripetizioni; ++r) {
         for (size_t k = 0; k < tasti.size(); ++k) {
             tempiTasto[k].push_back(tasto(tasti[k].testo));
-            pavimentiTasto[k].push_back(interrogazioneSemplice(semplice, comeInizi(indice->espressione(tasti[k].testo))));
+            processoreTasti[k].push_back(processoreTasto);
+            const std::string espressione = comeInizi(indice->espressione(tasti[k].testo));
+            const double p0 = processoreMs();
+            pavimentiTasto[k].push_back(interrogazioneSemplice(semplice, espressione));
+            processorePavimenti[k].push_back(processoreMs() - p0);
         }
     }
 
@@ -240,6 +260,10 @@ int main(int argc, char **argv)
         const double m = mediana(tempiTasto[k]), p = mediana(pavimentiTasto[k]);
         std::printf("tasto: %-27s %10.2f %10.2f %8.2f  (%d risultati, «%s»)\n", tasti[k].nome, m, p, m / p, trovati[k],
                     qPrintable(tasti[k].testo));
+    }
+    for (size_t k = 0; k < tasti.size(); ++k) {
+        const double m = mediana(processoreTasti[k]), p = mediana(processorePavimenti[k]);
+        std::printf("tasto, processore: %-15s %10.2f %10.2f %8.2f\n", tasti[k].nome, m, p, m / p);
     }
     std::printf("picco di memoria con la ricerca (VmHWM): %.1f MB\n", piccoRicerca);
     std::printf("picco di memoria con i pavimenti (VmHWM): %.1f MB\n", piccoMB());

@@ -13,6 +13,7 @@
 #include "controls/etichetta.h"
 #include "controls/lista_dati.h"
 #include "controls/pulsante.h"
+#include "finder/disegno_risultato.h"
 #include "finder/finestra_ricerca.h"
 #include "morphology/tesmi2.h"
 #include "supporto/controlli.h"
@@ -24,6 +25,9 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -151,6 +155,134 @@ private slots:
         QCOMPARE(lista->topLevelItemCount(), 0);
         QCOMPARE(presente<Etichetta>(ricerca(), QStringLiteral("LabelEsito"))->Caption(), ricerca()->esito().intestazione());
         QCOMPARE(ricerca()->esito().stato, Ricerca::Esito::Vuota);
+    }
+
+    void elencoDopoElenco_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<QString>("dopo");
+        QTest::newRow("meno risultati") << "foglie" << "abete bianco";
+        QTest::newRow("più risultati") << "abete bianco" << "foglie";
+        QTest::newRow("altri gruppi") << "achenio" << "androceo";
+        QTest::newRow("gli stessi") << "corbezol" << "corbezolo";
+        QTest::newRow("due elenchi lunghi") << "foglie" << "fiori";
+    }
+
+    void elencoDopoElenco()
+    {
+        // The list after a search that followed another, with a result chosen and the list scrolled:
+        // exactly the new outcome (groups, counts, titles, excerpts, in order, nothing left over),
+        // nothing chosen, the top in view.
+        QFETCH(QString, prima);
+        QFETCH(QString, dopo);
+        Finestre::mostra(QStringLiteral("Ricerca"));
+        auto *campo = presente<QLineEdit>(ricerca(), QStringLiteral("TestoRicerca"));
+        auto *lista = presente<QTreeWidget>(ricerca(), QStringLiteral("Risultati"));
+        scrivi(prima);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(campo, Qt::Key_Down);
+        QVERIFY(lista->currentItem());
+        lista->scrollToBottom();
+        if (prima == QLatin1String("foglie"))
+            QVERIFY(lista->verticalScrollBar()->value() > 0);
+        scrivi(dopo);
+        const Ricerca::Esito &e = ricerca()->esito();
+        QCOMPARE(e.stato, Ricerca::Esito::Trovato);
+        QStringList attesi, mostrati;
+        size_t i = 0;
+        for (Ricerca::Tipo tipo : Ricerca::Tipi) {
+            if (e.conteggi[size_t(tipo)] == 0)
+                continue;
+            attesi << QStringLiteral("%1 (%2").arg(Ricerca::nomeGruppo(tipo)).arg(e.conteggi[size_t(tipo)]);
+            for (; i < e.risultati.size() && e.risultati[i].voce->tipo == tipo; ++i)
+                attesi << e.risultati[i].voce->titolo + QStringLiteral(": ") + e.risultati[i].estratto;
+        }
+        for (int g = 0; g < lista->topLevelItemCount(); ++g) {
+            const QString t = lista->topLevelItem(g)->text(0);
+            mostrati << t.left(t.indexOf(QLatin1Char(',')) >= 0 ? t.indexOf(QLatin1Char(',')) : t.size() - 1);
+            QVERIFY(lista->topLevelItem(g)->isExpanded());
+            for (int c = 0; c < lista->topLevelItem(g)->childCount(); ++c)
+                mostrati << lista->topLevelItem(g)->child(c)->text(0);
+        }
+        QCOMPARE(mostrati, attesi);
+        QCOMPARE(lista->currentItem(), nullptr);
+        QVERIFY(lista->selectedItems().isEmpty());
+        QCOMPARE(lista->verticalScrollBar()->value(), 0);
+        // Down chooses the best result again, as in a list made afresh.
+        QTest::keyClick(campo, Qt::Key_Down);
+        QCOMPARE(lista->currentItem(), lista->topLevelItem(0)->child(0));
+    }
+
+    void disegnoComeTesto_data()
+    {
+        QTest::addColumn<QString>("titolo");
+        QTest::addColumn<QString>("estratto");
+        QTest::addColumn<QVariantList>("evidenze");
+        QTest::newRow("parole evidenziate") << "Arbutus unedo" << "…foglie del corbezzolo, coriacee e lucide, con margine seghettato…"
+                                            << QVariantList{QPoint(12, 10), QPoint(35, 6)};
+        QTest::newRow("un pezzo uguale al titolo") << "foglie" << "foglie opposte" << QVariantList{QPoint(0, 6)};
+        QTest::newRow("senza evidenze, spazio in fondo") << "Abies alba" << "abete bianco " << QVariantList{};
+        QTest::newRow("oltre la larghezza") << "Gentiana lutea" << QString(QStringLiteral("foglie opposte ")).repeated(20)
+                                            << QVariantList{QPoint(0, 6), QPoint(150, 6)};
+    }
+
+    void disegnoComeTesto()
+    {
+        // A result's pieces, laid out once and drawn again, are what the painter's drawText draws
+        // piece by piece at the same places: at the first paint, from the pieces kept, and selected.
+        QFETCH(QString, titolo);
+        QFETCH(QString, estratto);
+        QFETCH(QVariantList, evidenze);
+        QStandardItemModel modello;
+        auto *item = new QStandardItem;
+        item->setData(titolo, DisegnoRisultato::RuoloTitolo);
+        item->setData(estratto, DisegnoRisultato::RuoloEstratto);
+        item->setData(evidenze, DisegnoRisultato::RuoloEvidenze);
+        modello.appendRow(item);
+        DisegnoRisultato disegno;
+        for (const bool scelto : {false, true, false}) {
+            QStyleOptionViewItem o;
+            o.rect = QRect(0, 0, 420, 40);
+            o.font = QFont(QStringLiteral("Arial"), 10);
+            o.palette = QApplication::palette();
+            o.state = QStyle::State_Enabled | (scelto ? QStyle::State_Selected : QStyle::State_None);
+            QImage ottenuta(o.rect.size(), QImage::Format_ARGB32_Premultiplied), attesa = ottenuta;
+            ottenuta.fill(Qt::white);
+            attesa.fill(Qt::white);
+            {
+                QPainter p(&ottenuta);
+                disegno.paint(&p, o, modello.index(0, 0));
+            }
+            QPainter p(&attesa);
+            QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &o, &p, nullptr);
+            p.setClipRect(o.rect);
+            p.setPen(o.palette.color(scelto ? QPalette::HighlightedText : QPalette::Text));
+            QFont evidente = o.font, marcato = o.font;
+            evidente.setBold(true);
+            marcato.setBold(true);
+            marcato.setUnderline(true);
+            const QRect r = o.rect.adjusted(2, 2, -2, -2);
+            p.setFont(evidente);
+            p.drawText(QPoint(r.left(), r.top() + QFontMetrics(evidente).ascent()), titolo);
+            const int y = r.top() + QFontMetrics(evidente).lineSpacing() + QFontMetrics(o.font).ascent();
+            int x = r.left(), fatto = 0;
+            const auto pezzo = [&](int da, int a, const QFont &f) {
+                if (a <= da || x > r.right())
+                    return;
+                p.setFont(f);
+                p.drawText(QPoint(x, y), estratto.mid(da, a - da));
+                x += QFontMetrics(f).horizontalAdvance(estratto.mid(da, a - da));
+            };
+            for (const QVariant &v : evidenze) {
+                const QPoint e = v.toPoint();
+                pezzo(fatto, e.x(), o.font);
+                pezzo(e.x(), e.x() + e.y(), marcato);
+                fatto = e.x() + e.y();
+            }
+            pezzo(fatto, int(estratto.size()), o.font);
+            p.end();
+            QVERIFY(ottenuta == attesa);
+        }
     }
 
     void apertura_data()

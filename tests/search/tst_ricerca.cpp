@@ -96,6 +96,12 @@ private slots:
         QCOMPARE(radice("lanceolato"), radice("lanceolate"));
         QCOMPARE(radice("bianco"), radice("bianchi"));
         QVERIFY(radice("foglia") != radice("fiore"));
+        // A noun the stemmer would read as a gerund with its pronoun ("ghiand-ola" as "-ando" and
+        // "la") keeps the stem of its family, apart from "ghianda"; a real such gerund keeps its verb.
+        QCOMPARE(radice("ghiandola"), radice("ghiandolare"));
+        QCOMPARE(radice("ghiandole"), radice("ghiandolosa"));
+        QVERIFY(radice("ghiandole") != radice("ghianda"));
+        QCOMPARE(radice("sostituendole"), radice("sostituendo"));
     }
 
     void invalidoUtf8()
@@ -308,6 +314,42 @@ private slots:
         static std::shared_ptr<Indice> indice = Indice::costruisci(m_demo);
         const QStringList t = titoli(indice->cerca(testo), Tipo(tipo));
         QVERIFY2(!t.isEmpty() && t.first() == trovato, qPrintable(t.join(", ")));
+    }
+
+    void demoTrovaENonTrova_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("trovati");
+        QTest::addColumn<QStringList>("esclusi");
+        QTest::addColumn<QString>("intestazione");
+        // The texts say "ghiandole" and "Ghiandola": found as they are, never taken for «ghianda».
+        const QStringList ghiandole{"Prunus avium", "Euphorbia characias", "Hypericum perforatum", "Myrtus communis"};
+        QTest::newRow("aggettivo della famiglia") << "ghiandolare" << ghiandole << QStringList{"Quercus robur"}
+                                                  << "Risultati per «ghiandolare»";
+        // The stemmer keeps "ghiandolari" apart from "ghiandol": reached at a distance, shown as corrected.
+        QTest::newRow("plurale dell'aggettivo") << "ghiandolari" << ghiandole << QStringList{"Quercus robur"}
+                                                << "Risultati per «ghiandole» (al posto di «ghiandolari»)";
+        QTest::newRow("nome") << "ghiandola" << ghiandole << QStringList{"Quercus robur"} << "Risultati per «ghiandola»";
+        QTest::newRow("il frutto") << "ghiande" << QStringList{"Quercus robur"} << ghiandole << "Risultati per «ghiande»";
+    }
+
+    void demoTrovaENonTrova()
+    {
+        QFETCH(QString, testo);
+        QFETCH(QStringList, trovati);
+        QFETCH(QStringList, esclusi);
+        QFETCH(QString, intestazione);
+        static std::shared_ptr<Indice> indice = Indice::costruisci(m_demo);
+        Opzioni o;
+        o.limite = 1000;
+        const Esito e = indice->cerca(testo, o);
+        const QStringList t = titoli(e);
+        for (const QString &x : trovati)
+            QVERIFY2(t.contains(x), qPrintable(x + " in " + t.join(", ")));
+        for (const QString &x : esclusi)
+            QVERIFY2(!t.contains(x), qPrintable(x));
+        if (!intestazione.isEmpty())
+            QCOMPARE(e.intestazione(), intestazione);
     }
 
     void estrattoComeSnippet()
