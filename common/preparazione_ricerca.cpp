@@ -49,6 +49,9 @@ struct Costruzione
     // The archive's preparation ended with an error or was given up: the openings read the file
     // themselves, as they did before any preparation, and report its error in their own place.
     bool rinviata = false;
+    // The archive the build read: forgotten by the archive's cache (the tests rewrite a file
+    // within the same second), it makes the build stale.
+    std::weak_ptr<Archivio> archivio;
     std::shared_ptr<TerminiGlossario> glossario;
     std::shared_ptr<Ricerca::Indice> ricerca;
     std::exception_ptr errore;   // the search index's own failure, for the search window
@@ -96,6 +99,7 @@ void costruisci(Costruzione &c)
     } catch (...) {
         c.rinviata = true;
     }
+    c.archivio = archivio;
     if (archivio && !c.annullata()) {
         std::vector<TerminiGlossario::Termine> termini;
         try {
@@ -129,7 +133,8 @@ std::shared_ptr<Costruzione> costruzione(const QString &cartellaBase)
     }
     QMutexLocker l(&mutex);
     raccogliFili();
-    if (attuale && attuale->chiave == chiave && attuale->cartella == cartellaBase && !attuale->annullata())
+    const bool dimenticata = attuale && attuale->fineTermini->finita() && !attuale->rinviata && attuale->archivio.expired();
+    if (attuale && attuale->chiave == chiave && attuale->cartella == cartellaBase && !attuale->annullata() && !dimenticata)
         return attuale;
     if (attuale)
         attuale->annulla();
