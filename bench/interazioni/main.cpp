@@ -16,6 +16,8 @@
 
 #include "archive/archivio.h"
 #include "archive/lettore_access.h"
+#include "archive/percorsi.h"
+#include "common/preparazione_ricerca.h"
 #include "bench/supporto/misure.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
@@ -47,6 +49,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -83,7 +86,8 @@ int traccia(unsigned tipo, void *, void *p, void *)
         char *testo = sqlite3_expanded_sql(st);
         // The windows' queries only: the indexes the archive builds on a query's first use are
         // the program's own work, which the floor (on the prepared copy) does not repeat.
-        if (testo && qstrnicmp(testo, "SELECT", 6) == 0)
+        // Nor the search's build, which reads the archive on its own thread meanwhile.
+        if (testo && qstrnicmp(testo, "SELECT", 6) == 0 && QThread::currentThread() == qApp->thread())
             istruzioni.emplace_back(testo);
         sqlite3_free(testo);
     }
@@ -121,9 +125,21 @@ void dipingi()
 
 sqlite3 *dbProgramma = nullptr;
 
+// The search's build started by the menu's click, ended: it queries the program's copy under the
+// archive's lock, which the floors' statements, stepped on the copy directly, do not take.
+void attendiRicerca()
+{
+    try {
+        PreparazioneRicerca::indice(Percorsi::cartellaBase());
+    } catch (const std::exception &) {
+        // No search for this folder: nothing runs on the copy.
+    }
+}
+
 // The floor of the statements: stepped on the program's own copy, each value read once.
 double pavimentoSql(const std::vector<QByteArray> &testi)
 {
+    attendiRicerca();
     QElapsedTimer t;
     t.start();
     for (const QByteArray &sql : testi) {
@@ -443,6 +459,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
 // one parameter.
 void perOgniTesto(const char *sql, const QString &valore, const std::function<bool(const QString &)> &riga)
 {
+    attendiRicerca();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
         esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
