@@ -112,7 +112,7 @@ void costruisci(Costruzione &c)
     c.fineTermini->concludi(nullptr, nullptr);
     if (archivio && !c.annullata()) {
         try {
-            c.ricerca = Ricerca::Indice::costruisci(c.cartella);
+            c.ricerca = Ricerca::Indice::costruisci(c.cartella, [&c] { return c.annullata(); });
         } catch (...) {
             c.errore = std::current_exception();
         }

@@ -2,6 +2,7 @@
 
 #include "voci.h"
 
+#include <functional>
 #include <vector>
 
 class Archivio;
@@ -12,5 +13,8 @@ class Archivio;
 // nothing else; a Null text is an empty one.
 namespace Ricerca {
 std::vector<Voce> leggiVoci(const Archivio &archivio);
+// The same entries, in the same order, handed over one at a time as they are read: the index keeps
+// only what each needs once indexed, and never holds every text at once.
+void leggiVoci(const Archivio &archivio, const std::function<void(Voce &&)> &voce);
 std::vector<Voce> vociLezioni();
 } // namespace Ricerca
