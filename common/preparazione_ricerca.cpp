@@ -24,28 +24,24 @@ namespace {
 // up meanwhile ends soon after.
 constexpr unsigned long Passo = 10;
 
-// One build, for one archive's state. Its two ends are told through the archive's own kind of
-// read (Lettura), so whoever waits on the interface thread waits as for the archive: the event
-// loop running, the busy pointer, Annulla. The results are written before each end is told and
-// read only after it.
+// One build, for one archive's state. Its end is told through the archive's own kind of read
+// (Lettura), so whoever waits on the interface thread waits as for the archive: the event loop
+// running, the busy pointer, Annulla. The results are written before the end is told and read
+// only after it. The search index is built later, by the first search that asks, under its own
+// lock.
 struct Costruzione
 {
     Costruzione(const QString &c, const QString &p, const QString &k)
-        : cartella(c), percorso(p), chiave(k),
-          fineTermini(std::make_shared<Lettura>(k, true)), fineIndice(std::make_shared<Lettura>(k, true)) {}
+        : cartella(c), percorso(p), chiave(k), fineTermini(std::make_shared<Lettura>(k, true)) {}
 
-    bool annullata() const { return fineTermini->annullata() || fineIndice->annullata(); }
-    void annulla()
-    {
-        fineTermini->annulla();
-        fineIndice->annulla();
-    }
+    bool annullata() const { return fineTermini->annullata(); }
+    void annulla() { fineTermini->annulla(); }
 
     const QString cartella;
     const QString percorso;
     const QString chiave;
     const std::shared_ptr<Lettura> fineTermini;
-    const std::shared_ptr<Lettura> fineIndice;
+    QMutex mutexIndice;   // held while the search index is built, and over `ricerca` and `errore`
     // The archive's preparation ended with an error or was given up: the openings read the file
     // themselves, as they did before any preparation, and report its error in their own place.
     bool rinviata = false;
@@ -61,6 +57,7 @@ QMutex mutex;
 std::shared_ptr<Costruzione> attuale;
 std::vector<QThread *> fili;
 std::atomic<int> contate{0};
+std::atomic<int> indiciContati{0};
 
 // Threads that ended, joined and freed. Under mutex.
 void raccogliFili()
@@ -110,14 +107,6 @@ void costruisci(Costruzione &c)
         c.glossario = std::make_shared<TerminiGlossario>(std::move(termini));
     }
     c.fineTermini->concludi(nullptr, nullptr);
-    if (archivio && !c.annullata()) {
-        try {
-            c.ricerca = Ricerca::Indice::costruisci(c.cartella, [&c] { return c.annullata(); });
-        } catch (...) {
-            c.errore = std::current_exception();
-        }
-    }
-    c.fineIndice->concludi(nullptr, nullptr);
 }
 
 // The build for the folder's archive as it is now, started when none runs or ran for it; nullptr
@@ -180,10 +169,24 @@ std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase)
     const std::shared_ptr<Costruzione> c = costruzione(cartellaBase);
     if (!c)
         return Ricerca::Indice::costruisci(cartellaBase);   // the missing file's message
-    if (!attendi(*c->fineIndice) || c->annullata())
+    if (!attendi(*c->fineTermini) || c->annullata())
         throw LetturaAnnullata();
     if (c->rinviata)
         return Ricerca::Indice::costruisci(cartellaBase);
+    // Built by the first search that asks, on its thread: an index held from the menu on would
+    // cost every visit its memory (tens of MB on the largest folder) whether it searches or not.
+    // A search asking meanwhile waits for this same build.
+    QMutexLocker l(&c->mutexIndice);
+    if (!c->ricerca && !c->errore) {
+        try {
+            ++indiciContati;
+            c->ricerca = Ricerca::Indice::costruisci(c->cartella, [&c] { return c->annullata(); });
+        } catch (const LetturaAnnullata &) {
+            throw;
+        } catch (...) {
+            c->errore = std::current_exception();
+        }
+    }
     if (c->errore)
         std::rethrow_exception(c->errore);
     return c->ricerca;
@@ -207,6 +210,11 @@ void annulla()
 int costruzioni()
 {
     return contate.load();
+}
+
+int indici()
+{
+    return indiciContati.load();
 }
 
 } // namespace PreparazioneRicerca

@@ -1,9 +1,9 @@
 #pragma once
 
-// The search index and the glossary's term index built while the menu shows, right after the
-// archive's preparation, on a thread of their own: one build per archive (path, size and
-// modification time) whoever asks. A card or the search window that asks before the build ends
-// waits for that same build; preparing another folder or quitting gives the build up.
+// The glossary's term index built while the menu shows, right after the archive's preparation, on
+// a thread of its own, and the search index built by the first search that asks: one of each per
+// archive (path, size and modification time) whoever asks. A card or a search that asks before a
+// build ends waits for that same build; preparing another folder or quitting gives the builds up.
 // An archive that cannot be read is not reported here: the opening that asks reads it as it
 // always did and reports it with the same message.
 
@@ -24,15 +24,17 @@ void avvia(const QString &cartellaBase);
 // gives the wait up or the glossary cannot be read.
 std::shared_ptr<TerminiGlossario> termini(const QString &cartellaBase);
 
-// The search index of the folder's archive, waited for on the calling thread (the search window
-// asks from a thread of its own). Throws ErroreArchivio, with the message the search always gave,
-// when the archive cannot be read.
+// The search index of the folder's archive, built on the calling thread by the first that asks
+// (the search window asks from a thread of its own), the others waiting for it. Throws
+// ErroreArchivio, with the message the search always gave, when the archive cannot be read, and
+// LetturaAnnullata when the build is given up.
 std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase);
 
 // Gives up the build running and waits for its thread (the program's end, the tests).
 void annulla();
 
-// How many builds started so far (the tests count them).
+// How many builds started so far, and how many of them built a search index (the tests count them).
 int costruzioni();
+int indici();
 
 } // namespace PreparazioneRicerca

@@ -22,7 +22,9 @@
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
 #include "search/termini_glossario.h"
+#include "app/apertura_ricerca.h"
 #include "app/menu.h"
+#include "finder/finestra_ricerca.h"
 #include "morphology/tesmi2.h"
 #include "supporto/memoria.h"
 
@@ -125,15 +127,12 @@ void dipingi()
 
 sqlite3 *dbProgramma = nullptr;
 
-// The search's build started by the menu's click, ended: it queries the program's copy under the
-// archive's lock, which the floors' statements, stepped on the copy directly, do not take.
+// The build of the glossary's terms started by the menu's click, ended: it queries the program's
+// copy under the archive's lock, which the floors' statements, stepped on the copy directly, do
+// not take. (The search index is built only by a search, which the road runs in the open.)
 void attendiRicerca()
 {
-    try {
-        PreparazioneRicerca::indice(Percorsi::cartellaBase());
-    } catch (const std::exception &) {
-        // No search for this folder: nothing runs on the copy.
-    }
+    PreparazioneRicerca::termini(Percorsi::cartellaBase());
 }
 
 // The floor of the statements: stepped on the program's own copy, each value read once.
@@ -570,12 +569,15 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
 
 // --- The road -------------------------------------------------------------------------------------
 
+double piccoConRicerca = 0;
+
 void strada()
 {
     Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
     Finestre::registra(QStringLiteral("Tesmi1"), [] { return new Tesmi1; });
     Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
     Finestre::registra(QStringLiteral("Glossario"), [] { return new Glossario; });
+    AperturaRicerca::registra();
     Finestre::mostra(QStringLiteral("Menu"));
 
     // The archive alone: the program's open against the floor of reading it. On Access, the
@@ -643,7 +645,9 @@ void strada()
         dbProgramma = nullptr;
         {
             Sorveglianza s;
+            // As the program does when the menu shows: the archive, then the search's indexes.
             Archivio::prepara(archivioFile);
+            PreparazioneRicerca::avvia(Percorsi::cartellaBase());
             QTest::qWait(2000);
             blocchiPreparazione.push_back(s.massimo());
         }
@@ -653,6 +657,36 @@ void strada()
         }, {}, &avvio);
         tornaAlMenu("Tesmi1");
     }
+    // The atlas's first opening after a search: the search window opened from the menu on an
+    // archive not read yet (the search reads it and builds its index), a word searched, the window
+    // closed, then the click. Its floor is the start-up's statements on the copy, as a reopening's.
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        scarica("Ricerca");
+        dbProgramma = nullptr;
+        clic(controllo<QWidget>(finestra("Menu"), "ComCerca"));
+        auto *ricerca = qobject_cast<FinestraRicerca *>(finestra("Ricerca"));
+        if (!ricerca)
+            esci(QStringLiteral("la finestra della ricerca non è quella attesa"));
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!ricerca->indicePronto()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (attesa.elapsed() > 600000)
+                esci(QStringLiteral("l'indice della ricerca non è pronto dopo dieci minuti"));
+        }
+        QTest::keyClicks(controllo<QLineEdit>(ricerca, "TestoRicerca"), QStringLiteral("foglie"));
+        while (ricerca->esito().scritto != QStringLiteral("foglie"))
+            QCoreApplication::processEvents();
+        clic(controllo<QWidget>(ricerca, "ComChiudi"));
+        misura(QStringLiteral("atlante dopo una ricerca"), [] {
+            clicMenu("Image1");
+            dbProgramma = Archivio::apri(archivioFile)->db();
+        }, {}, &avvio);
+        tornaAlMenu("Tesmi1");
+    }
+    piccoConRicerca = piccoMB();
+
     // The wait of a section opened at once, alone: the interface thread's longest stall from the
     // click to the archive ready.
     // Beside it, the same stall with nothing of the program's running, for as long as the wait
@@ -857,8 +891,10 @@ int main(int argc, char **argv)
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));
     const auto rigaDi = [](const char *nome) { return mediana(riga(QString::fromUtf8(nome)).tempi); };
-    std::printf("atlante dopo 2 s nel menu / atlante, riapertura: %.2f\n",
-                rigaDi("atlante dopo 2 s nel menu") / rigaDi("atlante, riapertura"));
+    std::printf("atlante dopo 2 s nel menu / atlante, riapertura: %.2f; atlante dopo una ricerca / atlante, riapertura: "
+                "%.2f\n",
+                rigaDi("atlante dopo 2 s nel menu") / rigaDi("atlante, riapertura"),
+                rigaDi("atlante dopo una ricerca") / rigaDi("atlante, riapertura"));
     std::printf("blocco più lungo del thread dell'interfaccia: %.1f ms mentre l'archivio si prepara, %.1f ms mentre "
                 "una sezione lo attende (massimi di %d)\n",
                 *std::max_element(blocchiPreparazione.begin(), blocchiPreparazione.end()),
@@ -867,7 +903,8 @@ int main(int argc, char **argv)
                 "in attesa, %.1f a riposo)\n",
                 *std::max_element(blocchiRiposo.begin(), blocchiRiposo.end()), ripetizioni, mediana(blocchiAttesa),
                 mediana(blocchiRiposo));
-    std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
+    std::printf("picco di memoria residente (VmHWM): %.1f MB; fino alla ricerca usata compresa: %.1f MB\n", piccoMB(),
+                piccoConRicerca);
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
     std::_Exit(0);

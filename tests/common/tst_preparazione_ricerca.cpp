@@ -1,8 +1,8 @@
-// The search index and the glossary's terms built once per archive right after its preparation:
-// one build while a card on the interface thread and a search on another thread ask meanwhile,
-// with the results of an index built directly; another folder giving the build up; a file
-// changed since built anew; a damaged archive silent until the search asks, then the search's
-// own message. The folders are left as they were.
+// The glossary's terms built once per archive right after its preparation, the search index once
+// at the first search: one build while a card on the interface thread and a search on another
+// thread ask meanwhile, with the results of an index built directly; no index until a search asks;
+// another folder giving the build up; a file changed since built anew; a damaged archive silent
+// until the search asks, then the search's own message. The folders are left as they were.
 
 #include "common/preparazione_ricerca.h"
 
@@ -133,6 +133,23 @@ private slots:
             QCOMPARE(titoli(*indice, testo), titoli(*diretto, testo));
         QCOMPARE(letture(conta), LettoreAccess::lettori());
         QCOMPARE(impronta(d.path()), prima);
+    }
+
+    // The preparation builds the terms and leaves the search index to the first search, which
+    // builds it once for every search after it.
+    void indiceAllaPrimaRicerca()
+    {
+        QTemporaryDir d;
+        QVERIFY(scriviBase(d.path(), 2));
+        QDir::setCurrent(d.path());
+        const int indici = PreparazioneRicerca::indici();
+        prepara(d.path());
+        QCOMPARE(PreparazioneRicerca::termini(d.path())->termini().size(), size_t(3));
+        QCOMPARE(PreparazioneRicerca::indici(), indici);
+        const auto indice = PreparazioneRicerca::indice(d.path());
+        QCOMPARE(titoli(*indice, QStringLiteral("stipole")).value(0), QStringLiteral("Acer campestre"));
+        QCOMPARE(PreparazioneRicerca::indice(d.path()), indice);
+        QCOMPARE(PreparazioneRicerca::indici(), indici + 1);
     }
 
     // Another folder prepared while the first one's archive is still being read: the first build
