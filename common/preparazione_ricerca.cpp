@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
+#include <future>
 #include <vector>
 
 namespace PreparazioneRicerca {
@@ -58,6 +60,22 @@ std::shared_ptr<Costruzione> attuale;
 std::vector<QThread *> fili;
 std::atomic<int> contate{0};
 std::atomic<int> indiciContati{0};
+
+// The thread every search index is built on, kept for the program's life (never destroyed, so
+// it never outlives the objects it waits on at exit). An index is tens of MB of small blocks, and
+// glibc keeps what a thread frees in that thread's own arena: built on whichever thread asked, a
+// new index took fresh memory beside the blocks the last one left in another thread's arena
+// (+56 MB of peak over nine builds on the largest folder).
+QThreadPool &filoIndice()
+{
+    static QThreadPool *const filo = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *filo;
+}
 
 // Threads that ended, joined and freed. Under mutex.
 void raccogliFili()
@@ -178,14 +196,22 @@ std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase)
     // A search asking meanwhile waits for this same build.
     QMutexLocker l(&c->mutexIndice);
     if (!c->ricerca && !c->errore) {
-        try {
-            ++indiciContati;
-            c->ricerca = Ricerca::Indice::costruisci(c->cartella, [&c] { return c->annullata(); });
-        } catch (const LetturaAnnullata &) {
-            throw;
-        } catch (...) {
-            c->errore = std::current_exception();
-        }
+        ++indiciContati;
+        std::exception_ptr annullata;
+        std::promise<void> fatta;
+        filoIndice().start([&] {
+            try {
+                c->ricerca = Ricerca::Indice::costruisci(c->cartella, [&c] { return c->annullata(); });
+            } catch (const LetturaAnnullata &) {
+                annullata = std::current_exception();
+            } catch (...) {
+                c->errore = std::current_exception();
+            }
+            fatta.set_value();
+        });
+        fatta.get_future().wait();
+        if (annullata)
+            std::rethrow_exception(annullata);
     }
     if (c->errore)
         std::rethrow_exception(c->errore);

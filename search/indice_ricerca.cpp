@@ -141,7 +141,7 @@ std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase, const st
         // Each entry indexed as it is read: the texts live in the index alone, never all at once
         // beside it. The archive is held only while it is read.
         const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
-        leggiVoci(*archivio, [&](Voce &&v) {
+        leggiVoci(*archivio, [&](VoceLetta &&v) {
             if (annullata && annullata())
                 throw LetturaAnnullata();
             indice->aggiungi(std::move(v));
@@ -151,10 +151,10 @@ std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase, const st
     return indice;
 }
 
-Indice::Indice(std::vector<Voce> voci) : Indice()
+Indice::Indice(std::vector<VoceLetta> voci) : Indice()
 {
     m_voci.reserve(voci.size());
-    for (Voce &v : voci)
+    for (VoceLetta &v : voci)
         aggiungi(std::move(v));
     concludi();
 }
@@ -171,7 +171,7 @@ Indice::Indice() : m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItalia
         db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
 }
 
-void Indice::aggiungi(Voce &&v)
+void Indice::aggiungi(VoceLetta &&v)
 {
     IstruzioneIndice &ins = *m_inserimento;
     ins.leghi(1, sqlite3_int64(m_voci.size() + 1));
@@ -183,8 +183,7 @@ void Indice::aggiungi(Voce &&v)
     ins.passo();
     ins.azzera();
     // The texts are the index's now; the entry keeps what its result shows and opens.
-    v.testi = {};
-    m_voci.push_back(std::move(v));
+    m_voci.push_back(std::move(static_cast<Voce &>(v)));
 }
 
 void Indice::concludi()

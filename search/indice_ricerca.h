@@ -60,7 +60,7 @@ public:
     // its kind out. `annullata`, asked at every entry, ends a build given up with LetturaAnnullata.
     static std::shared_ptr<Indice> costruisci(const QString &cartellaBase, const std::function<bool()> &annullata = {});
     // The same over entries given (tests, the benchmark).
-    explicit Indice(std::vector<Voce> voci);
+    explicit Indice(std::vector<VoceLetta> voci);
     ~Indice();
     Indice(const Indice &) = delete;
     Indice &operator=(const Indice &) = delete;
@@ -84,7 +84,7 @@ public:
 
 private:
     Indice();   // its table made, the insertion of entries begun
-    void aggiungi(Voce &&v);
+    void aggiungi(VoceLetta &&v);
     void concludi();   // the insertion ended, the rank and the vocabulary set
 
     struct Analisi;

@@ -44,7 +44,7 @@ void aggiungiParole(QString &testo, const QString &altri)
     }
 }
 
-using Consegna = std::function<void(Voce &&)>;
+using Consegna = std::function<void(VoceLetta &&)>;
 
 void leggiSpecie(const Archivio &a, const Consegna &consegna)
 {
@@ -78,7 +78,7 @@ void leggiSpecie(const Archivio &a, const Consegna &consegna)
     for (int r = 0; r < rs.RecordCount(); ++r) {
         if (sinonimo(r))
             continue;
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Specie;
         v.chiave = cella(rs, r, cListaGeneri);
         const QString nome = (cella(rs, r, cGenere) + QLatin1Char(' ') + cella(rs, r, cSpecie)).trimmed();
@@ -97,7 +97,7 @@ void leggiSpecie(const Archivio &a, const Consegna &consegna)
         consegna(std::move(v));
     }
     for (const int r : propri) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Specie;
         v.chiave = cella(rs, r, cListaGeneri);
         v.titolo = v.chiave;
@@ -116,7 +116,7 @@ void leggiFoto(const Archivio &a, const Consegna &consegna)
     const int cChiave = colonna(rs, "ListaGeneri"), cNome = colonna(rs, "NomeFoto");
     const int cAutore = colonna(rs, "AutoreFoto"), cDescrizione = colonna(rs, "DescrizioneFoto");
     for (int r = 0; r < rs.RecordCount(); ++r) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Foto;
         v.testi[Autore] = cella(rs, r, cAutore);
         v.testi[Testo] = cella(rs, r, cDescrizione);
@@ -144,7 +144,7 @@ void leggiTavole(const Archivio &a, const Consegna &consegna)
     for (int l = 1; l <= 4; ++l)
         colonne[l] = colonna(rs, descrizioni[l]);
     for (const NodoAlbero &n : albero.nodi) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Tavola;
         v.chiave = n.testo;
         v.nodo = n.indice;
@@ -162,7 +162,7 @@ void leggiGlossario(const Archivio &a, const Consegna &consegna)
     if (rs.numeroColonne() < 1)
         return;
     for (int r = 0; r < rs.RecordCount(); ++r) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Glossario;
         v.chiave = rs.testoCella(r, 0);
         v.riga = r;
@@ -176,15 +176,15 @@ void leggiGlossario(const Archivio &a, const Consegna &consegna)
 
 } // namespace
 
-std::vector<Voce> vociLezioni()
+std::vector<VoceLetta> vociLezioni()
 {
-    std::vector<Voce> voci;
+    std::vector<VoceLetta> voci;
     QHash<QString, QString> capitoli;
     for (const Argomenti::Argomento &a : Argomenti::tabella())
         if (a.capitolo.isEmpty())
             capitoli.insert(a.chiave, a.testo);
     for (const Argomenti::Argomento &a : Argomenti::tabella()) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Lezione;
         v.chiave = a.chiave;
         v.titolo = a.testo;
@@ -195,7 +195,7 @@ std::vector<Voce> vociLezioni()
     return voci;
 }
 
-void leggiVoci(const Archivio &archivio, const std::function<void(Voce &&)> &voce)
+void leggiVoci(const Archivio &archivio, const std::function<void(VoceLetta &&)> &voce)
 {
     // What one table lacks leaves its kind out; the others are still read. A table fails only at
     // its query, before any of its entries goes out.
@@ -205,14 +205,14 @@ void leggiVoci(const Archivio &archivio, const std::function<void(Voce &&)> &voc
         } catch (const ErroreArchivio &) {
         }
     }
-    for (Voce &v : vociLezioni())
+    for (VoceLetta &v : vociLezioni())
         voce(std::move(v));
 }
 
-std::vector<Voce> leggiVoci(const Archivio &archivio)
+std::vector<VoceLetta> leggiVoci(const Archivio &archivio)
 {
-    std::vector<Voce> voci;
-    leggiVoci(archivio, [&voci](Voce &&v) { voci.push_back(std::move(v)); });
+    std::vector<VoceLetta> voci;
+    leggiVoci(archivio, [&voci](VoceLetta &&v) { voci.push_back(std::move(v)); });
     return voci;
 }
 

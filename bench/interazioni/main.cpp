@@ -569,7 +569,8 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
 
 // --- The road -------------------------------------------------------------------------------------
 
-double piccoConRicerca = 0;
+// The peak resident memory after each part of the road, in its order: where the road's peak is.
+std::vector<std::pair<const char *, double>> picchi;
 
 void strada()
 {
@@ -615,6 +616,8 @@ void strada()
                     mediana(cpuPredefinito), LettoreAccess::lettori(), mediana(cpuUnLettore), mediana(cpuUnLettore2));
     Archivio::dimenticaCache();
 
+    picchi.emplace_back("aperture dell'archivio", piccoMB());
+
     // The start-up's statements, learnt on an opening that is not timed, its archive opened and
     // traced beforehand: a first opening reads the archive before its statements could be traced.
     auto seguiCopia = [] {
@@ -637,6 +640,7 @@ void strada()
         });
         tornaAlMenu("Tesmi1");
     }
+    picchi.emplace_back("prime aperture dell'atlante", piccoMB());
     // The menu shown for two seconds while the archive is read, then the click: the section opens
     // on the rows read ahead. Its floor is the start-up's statements on the copy, as a reopening's.
     // Meanwhile, the interface thread's longest stall.
@@ -657,13 +661,17 @@ void strada()
         }, {}, &avvio);
         tornaAlMenu("Tesmi1");
     }
-    // The atlas's first opening after a search: the search window opened from the menu on an
-    // archive not read yet (the search reads it and builds its index), a word searched, the window
-    // closed, then the click. Its floor is the start-up's statements on the copy, as a reopening's.
+    picchi.emplace_back("atlante dopo 2 s nel menu", piccoMB());
+    // The atlas's first opening after a search: the archive prepared as the menu shows, the search
+    // window opened from the menu at once (it waits for the archive and builds its index), a word
+    // searched, the window closed, then the click. Its floor is the start-up's statements on the
+    // copy, as a reopening's.
     for (int i = 0; i < ripetizioni; ++i) {
         Archivio::dimenticaCache();
         scarica("Ricerca");
         dbProgramma = nullptr;
+        Archivio::prepara(archivioFile);
+        PreparazioneRicerca::avvia(Percorsi::cartellaBase());
         clic(controllo<QWidget>(finestra("Menu"), "ComCerca"));
         auto *ricerca = qobject_cast<FinestraRicerca *>(finestra("Ricerca"));
         if (!ricerca)
@@ -685,7 +693,7 @@ void strada()
         }, {}, &avvio);
         tornaAlMenu("Tesmi1");
     }
-    piccoConRicerca = piccoMB();
+    picchi.emplace_back("ricerca e atlante dopo la ricerca", piccoMB());
 
     // The wait of a section opened at once, alone: the interface thread's longest stall from the
     // click to the archive ready.
@@ -903,8 +911,10 @@ int main(int argc, char **argv)
                 "in attesa, %.1f a riposo)\n",
                 *std::max_element(blocchiRiposo.begin(), blocchiRiposo.end()), ripetizioni, mediana(blocchiAttesa),
                 mediana(blocchiRiposo));
-    std::printf("picco di memoria residente (VmHWM): %.1f MB; fino alla ricerca usata compresa: %.1f MB\n", piccoMB(),
-                piccoConRicerca);
+    std::printf("picco di memoria residente (VmHWM): %.1f MB; dopo ogni parte:", piccoMB());
+    for (const auto &[parte, picco] : picchi)
+        std::printf(" %s %.1f,", parte, picco);
+    std::printf(" il resto %.1f\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
     std::_Exit(0);

@@ -363,7 +363,7 @@ private slots:
         // same way, on every row that a table of queries (typo, prefixes, stems, elision, common
         // words) finds in the demo folder.
         const auto indice = Indice::costruisci(m_demo);
-        const std::vector<Voce> voci = leggiVoci(*Archivio::apri(Percorsi::archivio(m_demo)));
+        const std::vector<VoceLetta> voci = leggiVoci(*Archivio::apri(Percorsi::archivio(m_demo)));
         QCOMPARE(indice->voci().size(), voci.size());
         Database db = apriInMemoria();
         Tokenizzatore::registra(db.get());
