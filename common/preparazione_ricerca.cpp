@@ -111,6 +111,10 @@ void costruisci(Costruzione &c)
         } else if (!c.annullata()) {
             archivio = Archivio::apri(c.percorso);
         }
+    } catch (const LetturaAnnullata &) {
+        // The read given up (another folder prepared, the user's Annulla): so is the build, and
+        // whoever waits for it is told so rather than reading the file again.
+        c.annulla();
     } catch (...) {
         c.rinviata = true;
     }
