@@ -2,6 +2,7 @@
 
 #include "cartella_ricordata.h"
 
+#include "common/preparazione_ricerca.h"
 #include "archive/archivio.h"
 #include "archive/percorsi.h"
 
@@ -158,6 +159,7 @@ void proponi(const QString &problemaIniziale)
                 // Read while the menu shows, ready for the first section opened; a folder left
                 // behind gives its read up.
                 Archivio::prepara(Percorsi::archivio(Percorsi::cartellaBase()));
+                PreparazioneRicerca::avvia(Percorsi::cartellaBase());
                 return;
             }
             problema = QStringLiteral("Nella cartella «%1» non c'è l'archivio di Tesmi (%2).")

@@ -5,6 +5,7 @@
 
 #include "controls/applicazione.h"
 #include "archive/archivio.h"
+#include "common/preparazione_ricerca.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -29,8 +30,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(RigaComando::versione());
     QGuiApplication::setDesktopFileName(QStringLiteral(TESMI_ID_APPLICAZIONE));
 
-    // A read still running when the program ends is given up, its reader ended.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { Archivio::annullaPreparazioni(); });
+    // A read or an index build still running when the program ends is given up, its reader ended.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        PreparazioneRicerca::annulla();
+        Archivio::annullaPreparazioni();
+    });
     registraFinestre();
     Finestre::mostra(QStringLiteral("Menu"));
     QTimer::singleShot(0, &app, [problema] { CartellaBase::proponi(problema); });

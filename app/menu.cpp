@@ -4,6 +4,7 @@
 #include "controls/caratteri.h"
 #include "controls/etichetta.h"
 #include "common/grafica.h"
+#include "common/preparazione_ricerca.h"
 #include "controls/immagine.h"
 #include "controls/messaggi.h"
 #include "controls/pulsante.h"
@@ -154,6 +155,7 @@ void Menu::Voce_Click(Voce v)
         // thread, and a read the user gives up leaves the menu as it was.
         const QString archivio = Percorsi::archivio(Percorsi::cartellaBase());
         Archivio::prepara(archivio);
+        PreparazioneRicerca::avvia(Percorsi::cartellaBase());
         if (!AttesaArchivio::attendi(archivio))
             return;
     }

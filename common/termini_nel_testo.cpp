@@ -2,6 +2,7 @@
 
 #include "controls/etichetta.h"
 #include "controls/riquadro_termine.h"
+#include "common/preparazione_ricerca.h"
 #include "archive/percorsi.h"
 
 #include <QEvent>
@@ -29,8 +30,9 @@ void TerminiNelTesto::marca()
     m_trovate.clear();
     QList<QPair<int, int>> collegamenti;
     try {
-        // Read once per archive; the same archive gives back the same terms.
-        m_termini = TerminiGlossario::perCartella(Percorsi::cartellaBase());
+        // Built once per archive, while the menu showed; a card shown before the build ends
+        // waits for it.
+        m_termini = PreparazioneRicerca::termini(Percorsi::cartellaBase());
         m_trovate = m_termini->trova(m_etichetta->Caption(), m_escluso);
     } catch (const std::exception &) {
         // The terms are a help to reading: without them the text is still shown, as it was.

@@ -2,6 +2,7 @@
 
 #include "disegno_risultato.h"
 #include "common/grafica.h"
+#include "common/preparazione_ricerca.h"
 #include "controls/accessibilita.h"
 #include "controls/caratteri.h"
 #include "controls/etichetta.h"
@@ -117,9 +118,10 @@ void FinestraRicerca::preparaIndice()
     m_cartellaInPreparazione = base;
     m_erroreIndice.clear();
     m_preparazione.setFuture(QtConcurrent::run([base]() -> Preparato {
-        // Nothing may escape the other thread: a failure comes back as its message.
+        // The build started while the menu showed, waited for here; nothing may escape the other
+        // thread: a failure comes back as its message.
         try {
-            return {Ricerca::Indice::costruisci(base), {}};
+            return {PreparazioneRicerca::indice(base), {}};
         } catch (const ErroreArchivio &e) {
             return {nullptr, e.messaggio()};
         } catch (...) {

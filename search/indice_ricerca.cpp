@@ -6,6 +6,7 @@
 #include "tokenizzatore.h"
 #include "vocabolario.h"
 #include "archive/archivio.h"
+#include "archive/errore_archivio.h"
 #include "archive/percorsi.h"
 
 #include <QScopeGuard>
@@ -132,16 +133,33 @@ int Esito::totale() const
     return n;
 }
 
-std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase)
+std::shared_ptr<Indice> Indice::costruisci(const QString &cartellaBase, const std::function<bool()> &annullata)
 {
-    const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
-    auto indice = std::make_shared<Indice>(leggiVoci(*archivio));
+    std::shared_ptr<Indice> indice(new Indice);
     indice->m_cartella = cartellaBase;
+    {
+        // Each entry indexed as it is read: the texts live in the index alone, never all at once
+        // beside it. The archive is held only while it is read.
+        const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(cartellaBase));
+        leggiVoci(*archivio, [&](VoceLetta &&v) {
+            if (annullata && annullata())
+                throw LetturaAnnullata();
+            indice->aggiungi(std::move(v));
+        });
+    }
+    indice->concludi();
     return indice;
 }
 
-Indice::Indice(std::vector<Voce> voci)
-    : m_voci(std::move(voci)), m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+Indice::Indice(std::vector<VoceLetta> voci) : Indice()
+{
+    m_voci.reserve(voci.size());
+    for (VoceLetta &v : voci)
+        aggiungi(std::move(v));
+    concludi();
+}
+
+Indice::Indice() : m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
 {
     sqlite3 *db = m_db.get();
     Tokenizzatore::registra(db);
@@ -149,20 +167,31 @@ Indice::Indice(std::vector<Voce> voci)
     eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
                   "tokenize='tesmi_italiano')");
     eseguiSql(db, "BEGIN");
-    {
-        IstruzioneIndice ins(db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
-        std::array<QByteArray, NumeroColonne> testi;
-        for (size_t i = 0; i < m_voci.size(); ++i) {
-            ins.leghi(1, sqlite3_int64(i + 1));
-            for (int c = 0; c < NumeroColonne; ++c) {
-                testi[size_t(c)] = pulito(m_voci[i].testi[size_t(c)]).toUtf8();
-                ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
-            }
-            ins.passo();
-            ins.azzera();
-        }
+    m_inserimento = std::make_unique<IstruzioneIndice>(
+        db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
+}
+
+void Indice::aggiungi(VoceLetta &&v)
+{
+    IstruzioneIndice &ins = *m_inserimento;
+    ins.leghi(1, sqlite3_int64(m_voci.size() + 1));
+    std::array<QByteArray, NumeroColonne> testi;
+    for (int c = 0; c < NumeroColonne; ++c) {
+        testi[size_t(c)] = pulito(v.testi[size_t(c)]).toUtf8();
+        ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
     }
+    ins.passo();
+    ins.azzera();
+    // The texts are the index's now; the entry keeps what its result shows and opens.
+    m_voci.push_back(std::move(static_cast<Voce &>(v)));
+}
+
+void Indice::concludi()
+{
+    sqlite3 *db = m_db.get();
+    m_inserimento.reset();
     eseguiSql(db, "COMMIT");
+    m_voci.shrink_to_fit();
     eseguiSql(db, rango().c_str());
     if (sqlite3_create_function(db, "tenuta", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, tenuta, nullptr, nullptr) != SQLITE_OK)
         throw std::bad_alloc();
@@ -179,6 +208,23 @@ Indice::Indice(std::vector<Voce> voci)
 }
 
 Indice::~Indice() = default;
+
+std::array<QString, NumeroColonne> Indice::testi(const Voce &voce) const
+{
+    if (!m_testi)
+        m_testi = std::make_unique<IstruzioneIndice>(m_db.get(), "SELECT nome, sinonimi, significato, autore, testo "
+                                                                 "FROM voci WHERE rowid = ?1");
+    IstruzioneIndice &st = *m_testi;
+    st.azzera();
+    const auto azzerata = qScopeGuard([&st] { st.azzera(); });
+    st.leghi(1, sqlite3_int64(&voce - m_voci.data() + 1));
+    std::array<QString, NumeroColonne> r;
+    if (st.passo())
+        for (int c = 0; c < NumeroColonne; ++c)
+            r[size_t(c)] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                             sqlite3_column_bytes(st, c));
+    return r;
+}
 
 size_t Indice::termini() const
 {
@@ -307,7 +353,7 @@ Esito Indice::cerca(const QString &testo, const Opzioni &opzioni) const
             continue;
         QString scritta;
         for (const Risultato &r : e.risultati) {
-            for (const QString &t : r.voce->testi) {
+            for (const QString &t : testi(*r.voce)) {
                 for (const auto &p : m_parole->parole(t))
                     if (p.radice == correzioni[i]) {
                         scritta = p.scritta.toLower();

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,10 +57,10 @@ class Indice
 public:
     // Reads the base folder's archive (through Archivio: shared with the windows) and indexes it.
     // Throws ErroreArchivio when the archive cannot be read at all; a missing table only leaves
-    // its kind out.
-    static std::shared_ptr<Indice> costruisci(const QString &cartellaBase);
+    // its kind out. `annullata`, asked at every entry, ends a build given up with LetturaAnnullata.
+    static std::shared_ptr<Indice> costruisci(const QString &cartellaBase, const std::function<bool()> &annullata = {});
     // The same over entries given (tests, the benchmark).
-    explicit Indice(std::vector<Voce> voci);
+    explicit Indice(std::vector<VoceLetta> voci);
     ~Indice();
     Indice(const Indice &) = delete;
     Indice &operator=(const Indice &) = delete;
@@ -69,7 +70,10 @@ public:
     // correction), for the benchmark's floor; empty for a text without words.
     std::string espressione(const QString &testo) const;
 
+    // The entries, in the order of their rowids; their texts are the index's alone (see testi()).
     const std::vector<Voce> &voci() const { return m_voci; }
+    // An entry's texts as the index holds them.
+    std::array<QString, NumeroColonne> testi(const Voce &voce) const;
     QString cartella() const { return m_cartella; }
     size_t termini() const;
 
@@ -79,6 +83,10 @@ public:
     static constexpr int ParoleMassime = 12;
 
 private:
+    Indice();   // its table made, the insertion of entries begun
+    void aggiungi(VoceLetta &&v);
+    void concludi();   // the insertion ended, the rank and the vocabulary set
+
     struct Analisi;
     Analisi analizza(const QString &testo) const;
 
@@ -90,6 +98,8 @@ private:
     // The search's statement, prepared at the first search and reset at each: parsing it again
     // at every keystroke was a tenth of a short search. After m_db, so it goes first.
     mutable std::unique_ptr<IstruzioneIndice> m_ricerca;
+    mutable std::unique_ptr<IstruzioneIndice> m_testi;
+    std::unique_ptr<IstruzioneIndice> m_inserimento;   // while it is built
 };
 
 } // namespace Ricerca

@@ -44,7 +44,9 @@ void aggiungiParole(QString &testo, const QString &altri)
     }
 }
 
-void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
+using Consegna = std::function<void(VoceLetta &&)>;
+
+void leggiSpecie(const Archivio &a, const Consegna &consegna)
 {
     const Recordset rs = a.esegui(Query::Specie.testo());
     const int cListaGeneri = colonna(rs, "ListaGeneri"), cListaSpecie = colonna(rs, "ListaSpecie");
@@ -53,14 +55,30 @@ void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
     const int cGenereValido = colonna(rs, "GenereValido"), cSpecieValida = colonna(rs, "SpecieValida");
     const int cDescrizione = colonna(rs, "DescrizioneSpecie");
 
-    // Valid species first, then each synonym joins its valid species, as the lists lead a click on
-    // a synonym to it; one whose valid species the list lacks stays an entry of its own.
-    QHash<QString, size_t> valide;
+    // Valid species first, then each synonym joins its valid species (the first of its key), as
+    // the lists lead a click on a synonym to it; one whose valid species the list lacks stays an
+    // entry of its own. The synonyms are gathered first, so each species goes out whole.
     const auto sinonimo = [&](int r) { return cella(rs, r, cSin) == QLatin1String("SIN"); };
+    QHash<QString, QString> sinonimiDi;   // by the valid species' key
+    for (int r = 0; r < rs.RecordCount(); ++r)
+        if (!sinonimo(r))
+            sinonimiDi.insert(cella(rs, r, cListaGeneri), QString());
+    std::vector<int> propri;   // synonyms without their valid species
+    for (int r = 0; r < rs.RecordCount(); ++r) {
+        if (!sinonimo(r))
+            continue;
+        const QString valido = cella(rs, r, cGenereValido) + QLatin1Char(' ') + cella(rs, r, cSpecieValida);
+        if (const auto it = sinonimiDi.find(valido); it != sinonimiDi.end()) {
+            aggiungiParole(*it, cella(rs, r, cListaGeneri));
+            aggiungiParole(*it, cella(rs, r, cListaSpecie));
+        } else {
+            propri.push_back(r);
+        }
+    }
     for (int r = 0; r < rs.RecordCount(); ++r) {
         if (sinonimo(r))
             continue;
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Specie;
         v.chiave = cella(rs, r, cListaGeneri);
         const QString nome = (cella(rs, r, cGenere) + QLatin1Char(' ') + cella(rs, r, cSpecie)).trimmed();
@@ -69,44 +87,36 @@ void leggiSpecie(const Archivio &a, std::vector<Voce> &voci)
         aggiungiParole(nomi, v.chiave);
         aggiungiParole(nomi, cella(rs, r, cListaSpecie));
         v.testi[Nome] = nomi;
+        if (const auto it = sinonimiDi.find(v.chiave); it != sinonimiDi.end()) {
+            v.testi[Sinonimi] = std::move(*it);
+            sinonimiDi.erase(it);
+        }
         v.testi[Autore] = cella(rs, r, cAutore);
         v.testi[Significato] = cella(rs, r, cSignificato);
         v.testi[Testo] = cella(rs, r, cDescrizione);
-        if (!valide.contains(v.chiave))
-            valide.insert(v.chiave, voci.size());
-        voci.push_back(std::move(v));
+        consegna(std::move(v));
     }
-    for (int r = 0; r < rs.RecordCount(); ++r) {
-        if (!sinonimo(r))
-            continue;
-        const QString proprio = cella(rs, r, cListaGeneri);
-        const QString valido = cella(rs, r, cGenereValido) + QLatin1Char(' ') + cella(rs, r, cSpecieValida);
-        if (const auto it = valide.constFind(valido); it != valide.constEnd()) {
-            QString &s = voci[*it].testi[Sinonimi];
-            aggiungiParole(s, proprio);
-            aggiungiParole(s, cella(rs, r, cListaSpecie));
-            continue;
-        }
-        Voce v;
+    for (const int r : propri) {
+        VoceLetta v;
         v.tipo = Tipo::Specie;
-        v.chiave = proprio;
-        v.titolo = proprio;
-        v.testi[Sinonimi] = proprio;
+        v.chiave = cella(rs, r, cListaGeneri);
+        v.titolo = v.chiave;
+        v.testi[Sinonimi] = v.chiave;
         aggiungiParole(v.testi[Sinonimi], cella(rs, r, cListaSpecie));
         v.testi[Autore] = cella(rs, r, cAutore);
         v.testi[Significato] = cella(rs, r, cSignificato);
         v.testi[Testo] = cella(rs, r, cDescrizione);
-        voci.push_back(std::move(v));
+        consegna(std::move(v));
     }
 }
 
-void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
+void leggiFoto(const Archivio &a, const Consegna &consegna)
 {
     const Recordset rs = a.esegui(Query::Foto.testo());
     const int cChiave = colonna(rs, "ListaGeneri"), cNome = colonna(rs, "NomeFoto");
     const int cAutore = colonna(rs, "AutoreFoto"), cDescrizione = colonna(rs, "DescrizioneFoto");
     for (int r = 0; r < rs.RecordCount(); ++r) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Foto;
         v.testi[Autore] = cella(rs, r, cAutore);
         v.testi[Testo] = cella(rs, r, cDescrizione);
@@ -118,11 +128,11 @@ void leggiFoto(const Archivio &a, std::vector<Voce> &voci)
         v.titolo = v.testi[Autore].trimmed().isEmpty()
             ? v.chiave
             : QStringLiteral("%1, fotografia di %2").arg(v.chiave, v.testi[Autore].trimmed());
-        voci.push_back(std::move(v));
+        consegna(std::move(v));
     }
 }
 
-void leggiTavole(const Archivio &a, std::vector<Voce> &voci)
+void leggiTavole(const Archivio &a, const Consegna &consegna)
 {
     const Recordset rs = a.esegui(Query::Generi.testo());
     // The nodes as the atlas builds them: a node's index is the one its click carries.
@@ -134,25 +144,25 @@ void leggiTavole(const Archivio &a, std::vector<Voce> &voci)
     for (int l = 1; l <= 4; ++l)
         colonne[l] = colonna(rs, descrizioni[l]);
     for (const NodoAlbero &n : albero.nodi) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Tavola;
         v.chiave = n.testo;
         v.nodo = n.indice;
         v.titolo = QStringLiteral("%1 %2").arg(QLatin1String(livelli[n.livello]), n.testo);
         v.testi[Nome] = n.testo;
         v.testi[Testo] = cella(rs, n.riga - 1, colonne[n.livello]);
-        voci.push_back(std::move(v));
+        consegna(std::move(v));
     }
 }
 
-void leggiGlossario(const Archivio &a, std::vector<Voce> &voci)
+void leggiGlossario(const Archivio &a, const Consegna &consegna)
 {
     // By position, as the glossary window reads it: the term, then its meaning.
     const Recordset rs = a.esegui(Query::Glossario.testo());
     if (rs.numeroColonne() < 1)
         return;
     for (int r = 0; r < rs.RecordCount(); ++r) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Glossario;
         v.chiave = rs.testoCella(r, 0);
         v.riga = r;
@@ -160,21 +170,21 @@ void leggiGlossario(const Archivio &a, std::vector<Voce> &voci)
         v.testi[Nome] = v.chiave;
         if (rs.numeroColonne() > 1)
             v.testi[Testo] = rs.testoCella(r, 1);
-        voci.push_back(std::move(v));
+        consegna(std::move(v));
     }
 }
 
 } // namespace
 
-std::vector<Voce> vociLezioni()
+std::vector<VoceLetta> vociLezioni()
 {
-    std::vector<Voce> voci;
+    std::vector<VoceLetta> voci;
     QHash<QString, QString> capitoli;
     for (const Argomenti::Argomento &a : Argomenti::tabella())
         if (a.capitolo.isEmpty())
             capitoli.insert(a.chiave, a.testo);
     for (const Argomenti::Argomento &a : Argomenti::tabella()) {
-        Voce v;
+        VoceLetta v;
         v.tipo = Tipo::Lezione;
         v.chiave = a.chiave;
         v.titolo = a.testo;
@@ -185,20 +195,24 @@ std::vector<Voce> vociLezioni()
     return voci;
 }
 
-std::vector<Voce> leggiVoci(const Archivio &archivio)
+void leggiVoci(const Archivio &archivio, const std::function<void(VoceLetta &&)> &voce)
 {
-    std::vector<Voce> voci;
+    // What one table lacks leaves its kind out; the others are still read. A table fails only at
+    // its query, before any of its entries goes out.
     for (auto leggi : {leggiSpecie, leggiFoto, leggiTavole, leggiGlossario}) {
-        // What one table lacks leaves its kind out; the others are still read.
-        const size_t prima = voci.size();
         try {
-            leggi(archivio, voci);
+            leggi(archivio, voce);
         } catch (const ErroreArchivio &) {
-            voci.resize(prima);
         }
     }
-    std::vector<Voce> lezioni = vociLezioni();
-    voci.insert(voci.end(), std::make_move_iterator(lezioni.begin()), std::make_move_iterator(lezioni.end()));
+    for (VoceLetta &v : vociLezioni())
+        voce(std::move(v));
+}
+
+std::vector<VoceLetta> leggiVoci(const Archivio &archivio)
+{
+    std::vector<VoceLetta> voci;
+    leggiVoci(archivio, [&voci](VoceLetta &&v) { voci.push_back(std::move(v)); });
     return voci;
 }
 

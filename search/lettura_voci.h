@@ -2,6 +2,7 @@
 
 #include "voci.h"
 
+#include <functional>
 #include <vector>
 
 class Archivio;
@@ -11,6 +12,9 @@ class Archivio;
 // here), and the lesson index. A table that is missing or cannot be read leaves out its kind and
 // nothing else; a Null text is an empty one.
 namespace Ricerca {
-std::vector<Voce> leggiVoci(const Archivio &archivio);
-std::vector<Voce> vociLezioni();
+std::vector<VoceLetta> leggiVoci(const Archivio &archivio);
+// The same entries, in the same order, handed over one at a time as they are read: the index keeps
+// only what each needs once indexed, and never holds every text at once.
+void leggiVoci(const Archivio &archivio, const std::function<void(VoceLetta &&)> &voce);
+std::vector<VoceLetta> vociLezioni();
 } // namespace Ricerca

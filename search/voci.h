@@ -39,6 +39,12 @@ struct Voce
     QString foto;
     int nodo = 0;
     int riga = -1;
+};
+
+// An entry as read, with the texts it is found by: the index takes them over, and keeps the entry
+// alone (tens of thousands of entries on the largest folder).
+struct VoceLetta : Voce
+{
     std::array<QString, NumeroColonne> testi;
 };
 

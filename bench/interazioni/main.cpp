@@ -16,11 +16,15 @@
 
 #include "archive/archivio.h"
 #include "archive/lettore_access.h"
+#include "archive/percorsi.h"
+#include "common/preparazione_ricerca.h"
 #include "bench/supporto/misure.h"
 #include "atlas/tesmi1.h"
 #include "glossary/glossario.h"
 #include "search/termini_glossario.h"
+#include "app/apertura_ricerca.h"
 #include "app/menu.h"
+#include "finder/finestra_ricerca.h"
 #include "morphology/tesmi2.h"
 #include "supporto/memoria.h"
 
@@ -47,6 +51,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -83,7 +88,8 @@ int traccia(unsigned tipo, void *, void *p, void *)
         char *testo = sqlite3_expanded_sql(st);
         // The windows' queries only: the indexes the archive builds on a query's first use are
         // the program's own work, which the floor (on the prepared copy) does not repeat.
-        if (testo && qstrnicmp(testo, "SELECT", 6) == 0)
+        // Nor the search's build, which reads the archive on its own thread meanwhile.
+        if (testo && qstrnicmp(testo, "SELECT", 6) == 0 && QThread::currentThread() == qApp->thread())
             istruzioni.emplace_back(testo);
         sqlite3_free(testo);
     }
@@ -121,9 +127,18 @@ void dipingi()
 
 sqlite3 *dbProgramma = nullptr;
 
+// The build of the glossary's terms started by the menu's click, ended: it queries the program's
+// copy under the archive's lock, which the floors' statements, stepped on the copy directly, do
+// not take. (The search index is built only by a search, which the road runs in the open.)
+void attendiRicerca()
+{
+    PreparazioneRicerca::termini(Percorsi::cartellaBase());
+}
+
 // The floor of the statements: stepped on the program's own copy, each value read once.
 double pavimentoSql(const std::vector<QByteArray> &testi)
 {
+    attendiRicerca();
     QElapsedTimer t;
     t.start();
     for (const QByteArray &sql : testi) {
@@ -443,6 +458,7 @@ void cartellaAccess(const QString &mdb, const QString &pool, const QString &base
 // one parameter.
 void perOgniTesto(const char *sql, const QString &valore, const std::function<bool(const QString &)> &riga)
 {
+    attendiRicerca();
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(dbProgramma, sql, -1, &st, nullptr) != SQLITE_OK)
         esci(QStringLiteral("SQL: %1").arg(QString::fromUtf8(sqlite3_errmsg(dbProgramma))));
@@ -553,12 +569,16 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
 
 // --- The road -------------------------------------------------------------------------------------
 
+// The peak resident memory after each part of the road, in its order: where the road's peak is.
+std::vector<std::pair<const char *, double>> picchi;
+
 void strada()
 {
     Finestre::registra(QStringLiteral("Menu"), [] { return new Menu; });
     Finestre::registra(QStringLiteral("Tesmi1"), [] { return new Tesmi1; });
     Finestre::registra(QStringLiteral("Tesmi2"), [] { return new Tesmi2; });
     Finestre::registra(QStringLiteral("Glossario"), [] { return new Glossario; });
+    AperturaRicerca::registra();
     Finestre::mostra(QStringLiteral("Menu"));
 
     // The archive alone: the program's open against the floor of reading it. On Access, the
@@ -596,6 +616,8 @@ void strada()
                     mediana(cpuPredefinito), LettoreAccess::lettori(), mediana(cpuUnLettore), mediana(cpuUnLettore2));
     Archivio::dimenticaCache();
 
+    picchi.emplace_back("aperture dell'archivio", piccoMB());
+
     // The start-up's statements, learnt on an opening that is not timed, its archive opened and
     // traced beforehand: a first opening reads the archive before its statements could be traced.
     auto seguiCopia = [] {
@@ -618,6 +640,7 @@ void strada()
         });
         tornaAlMenu("Tesmi1");
     }
+    picchi.emplace_back("prime aperture dell'atlante", piccoMB());
     // The menu shown for two seconds while the archive is read, then the click: the section opens
     // on the rows read ahead. Its floor is the start-up's statements on the copy, as a reopening's.
     // Meanwhile, the interface thread's longest stall.
@@ -626,7 +649,9 @@ void strada()
         dbProgramma = nullptr;
         {
             Sorveglianza s;
+            // As the program does when the menu shows: the archive, then the search's indexes.
             Archivio::prepara(archivioFile);
+            PreparazioneRicerca::avvia(Percorsi::cartellaBase());
             QTest::qWait(2000);
             blocchiPreparazione.push_back(s.massimo());
         }
@@ -636,6 +661,40 @@ void strada()
         }, {}, &avvio);
         tornaAlMenu("Tesmi1");
     }
+    picchi.emplace_back("atlante dopo 2 s nel menu", piccoMB());
+    // The atlas's first opening after a search: the archive prepared as the menu shows, the search
+    // window opened from the menu at once (it waits for the archive and builds its index), a word
+    // searched, the window closed, then the click. Its floor is the start-up's statements on the
+    // copy, as a reopening's.
+    for (int i = 0; i < ripetizioni; ++i) {
+        Archivio::dimenticaCache();
+        scarica("Ricerca");
+        dbProgramma = nullptr;
+        Archivio::prepara(archivioFile);
+        PreparazioneRicerca::avvia(Percorsi::cartellaBase());
+        clic(controllo<QWidget>(finestra("Menu"), "ComCerca"));
+        auto *ricerca = qobject_cast<FinestraRicerca *>(finestra("Ricerca"));
+        if (!ricerca)
+            esci(QStringLiteral("la finestra della ricerca non è quella attesa"));
+        QElapsedTimer attesa;
+        attesa.start();
+        while (!ricerca->indicePronto()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (attesa.elapsed() > 600000)
+                esci(QStringLiteral("l'indice della ricerca non è pronto dopo dieci minuti"));
+        }
+        QTest::keyClicks(controllo<QLineEdit>(ricerca, "TestoRicerca"), QStringLiteral("foglie"));
+        while (ricerca->esito().scritto != QStringLiteral("foglie"))
+            QCoreApplication::processEvents();
+        clic(controllo<QWidget>(ricerca, "ComChiudi"));
+        misura(QStringLiteral("atlante dopo una ricerca"), [] {
+            clicMenu("Image1");
+            dbProgramma = Archivio::apri(archivioFile)->db();
+        }, {}, &avvio);
+        tornaAlMenu("Tesmi1");
+    }
+    picchi.emplace_back("ricerca e atlante dopo la ricerca", piccoMB());
+
     // The wait of a section opened at once, alone: the interface thread's longest stall from the
     // click to the archive ready.
     // Beside it, the same stall with nothing of the program's running, for as long as the wait
@@ -840,8 +899,10 @@ int main(int argc, char **argv)
             std::printf("%-28s %10.1f %10.1f %8.2f\n", qPrintable(r.nome), mediana(r.tempi), mediana(r.pavimenti),
                         mediana(r.rapporti));
     const auto rigaDi = [](const char *nome) { return mediana(riga(QString::fromUtf8(nome)).tempi); };
-    std::printf("atlante dopo 2 s nel menu / atlante, riapertura: %.2f\n",
-                rigaDi("atlante dopo 2 s nel menu") / rigaDi("atlante, riapertura"));
+    std::printf("atlante dopo 2 s nel menu / atlante, riapertura: %.2f; atlante dopo una ricerca / atlante, riapertura: "
+                "%.2f\n",
+                rigaDi("atlante dopo 2 s nel menu") / rigaDi("atlante, riapertura"),
+                rigaDi("atlante dopo una ricerca") / rigaDi("atlante, riapertura"));
     std::printf("blocco più lungo del thread dell'interfaccia: %.1f ms mentre l'archivio si prepara, %.1f ms mentre "
                 "una sezione lo attende (massimi di %d)\n",
                 *std::max_element(blocchiPreparazione.begin(), blocchiPreparazione.end()),
@@ -850,7 +911,10 @@ int main(int argc, char **argv)
                 "in attesa, %.1f a riposo)\n",
                 *std::max_element(blocchiRiposo.begin(), blocchiRiposo.end()), ripetizioni, mediana(blocchiAttesa),
                 mediana(blocchiRiposo));
-    std::printf("picco di memoria residente (VmHWM): %.1f MB\n", piccoMB());
+    std::printf("picco di memoria residente (VmHWM): %.1f MB; dopo ogni parte:", piccoMB());
+    for (const auto &[parte, picco] : picchi)
+        std::printf(" %s %.1f,", parte, picco);
+    std::printf(" il resto %.1f\n", piccoMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
     std::_Exit(0);

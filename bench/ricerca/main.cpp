@@ -71,7 +71,7 @@ void esegui(sqlite3 *db, const char *sql)
 }
 
 // The floor's index: the same columns and texts, FTS5's own tokenizer, a plain connection.
-sqlite3 *indiceSemplice(const std::vector<Ricerca::Voce> &voci)
+sqlite3 *indiceSemplice(const std::vector<Ricerca::VoceLetta> &voci)
 {
     sqlite3 *db = nullptr;
     sqlite3_open(":memory:", &db);
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
     const std::shared_ptr<Archivio> archivio = Archivio::apri(Percorsi::archivio(base));
     QElapsedTimer tl;
     tl.start();
-    const std::vector<Ricerca::Voce> voci = Ricerca::leggiVoci(*archivio);
+    const std::vector<Ricerca::VoceLetta> voci = Ricerca::leggiVoci(*archivio);
     const double lettura = ms(tl);
     std::vector<double> costruzione, pavimento, rapporti;
     std::unique_ptr<Ricerca::Indice> indice;
@@ -226,7 +226,7 @@ int main(int argc, char **argv)
         a1.start();
         semplice = indiceSemplice(voci);
         const double p = ms(a1);
-        std::vector<Ricerca::Voce> copia = voci;   // the program hands its entries over, never copies them
+        std::vector<Ricerca::VoceLetta> copia = voci;   // the program hands its entries over, never copies them
         QElapsedTimer a2;
         a2.start();
         indice = std::make_unique<Ricerca::Indice>(std::move(copia));

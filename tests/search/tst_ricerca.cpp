@@ -9,6 +9,9 @@
 #include "search/database.h"
 #include "search/estratto.h"
 #include "search/indice_ricerca.h"
+#include "search/lettura_voci.h"
+#include "archive/archivio.h"
+#include "archive/percorsi.h"
 #include "search/tokenizzatore.h"
 #include "search/parole_italiane.h"
 #include "search/vocabolario.h"
@@ -367,7 +370,7 @@ private slots:
             for (size_t i = 0; i < indice->voci().size(); ++i) {
                 ins.leghi(1, sqlite3_int64(i + 1));
                 for (int c = 0; c < NumeroColonne; ++c)
-                    ins.leghi(c + 2, indice->voci()[i].testi[size_t(c)].toStdString());
+                    ins.leghi(c + 2, indice->testi(indice->voci()[i])[size_t(c)].toStdString());
                 ins.passo();
                 ins.azzera();
             }
@@ -393,6 +396,68 @@ private slots:
         // Rows enough, and windows that begin inside a text, for the comparison to mean something.
         QVERIFY(righe > 500);
         QVERIFY(inizioTagliato > 50);
+    }
+
+    void comeIndiceCompleto()
+    {
+        // The index keeps each text once and none beside it in its entries: its results, their
+        // order, counts and excerpts are those of a plain index holding every text read, ranked the
+        // same way, on every row that a table of queries (typo, prefixes, stems, elision, common
+        // words) finds in the demo folder.
+        const auto indice = Indice::costruisci(m_demo);
+        const std::vector<VoceLetta> voci = leggiVoci(*Archivio::apri(Percorsi::archivio(m_demo)));
+        QCOMPARE(indice->voci().size(), voci.size());
+        Database db = apriInMemoria();
+        Tokenizzatore::registra(db.get());
+        Estratto::registra(db.get());
+        eseguiSql(db.get(), "CREATE VIRTUAL TABLE v USING fts5(a, b, c, d, e, tokenize='tesmi_italiano')");
+        eseguiSql(db.get(), "INSERT INTO v(v, rank) VALUES ('rank', 'bm25(10.0, 5.0, 3.0, 2.0, 1.0)')");
+        {
+            IstruzioneIndice ins(db.get(), "INSERT INTO v(rowid, a, b, c, d, e) VALUES (?, ?, ?, ?, ?, ?)");
+            for (size_t i = 0; i < voci.size(); ++i) {
+                QCOMPARE(indice->voci()[i].titolo, voci[i].titolo);
+                ins.leghi(1, sqlite3_int64(i + 1));
+                for (int c = 0; c < NumeroColonne; ++c)
+                    ins.leghi(c + 2, voci[i].testi[size_t(c)].toStdString());
+                ins.passo();
+                ins.azzera();
+            }
+        }
+        int righe = 0;
+        for (const char *q : {"abete bianco", "foglie opposte fiori gialli", "corbezolo", "bel per", "dell'isola",
+                              "lanceolate margine", "ghiandolare", "perche", "a", "fiori"}) {
+            Opzioni o;
+            o.limite = 1 << 20;
+            const Esito e = indice->cerca(QString::fromUtf8(q), o);
+            // The plain index's rows, grouped by kind in rank order, each excerpt as the results show it.
+            std::array<QStringList, NumeroTipi> attesi;
+            IstruzioneIndice st(db.get(), "SELECT rowid, estratto(v, ?2, ?3, '…', 14) FROM v WHERE v MATCH ?1 ORDER BY rank");
+            st.leghi(1, indice->espressione(QString::fromUtf8(q)));
+            st.leghi(2, QString(QChar(0xE000)).toStdString());
+            st.leghi(3, QString(QChar(0xE001)).toStdString());
+            while (st.passo()) {
+                const sqlite3_int64 id = sqlite3_column_int64(st, 0);
+                QString x = voci[size_t(id - 1)].titolo + u'|';
+                for (QChar c : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))))
+                    x += c.isSpace() || c.category() == QChar::Other_Control ? QChar(u' ') : c;
+                attesi[size_t(voci[size_t(id - 1)].tipo)] << x;
+            }
+            std::array<QStringList, NumeroTipi> trovati;
+            for (const Risultato &r : e.risultati) {
+                QString x = r.estratto;
+                for (qsizetype k = r.evidenziate.size(); k-- > 0;) {
+                    x.insert(r.evidenziate[k].first + r.evidenziate[k].second, QChar(0xE001));
+                    x.insert(r.evidenziate[k].first, QChar(0xE000));
+                }
+                trovati[size_t(r.voce->tipo)] << r.voce->titolo + u'|' + x;
+            }
+            for (Tipo t : Tipi) {
+                QCOMPARE(trovati[size_t(t)], attesi[size_t(t)]);
+                QCOMPARE(e.conteggi[size_t(t)], int(attesi[size_t(t)].size()));
+                righe += int(attesi[size_t(t)].size());
+            }
+        }
+        QVERIFY(righe > 500);
     }
 
     void cartellaIntatta()
