@@ -56,6 +56,10 @@ public:
     // The description's band without synonyms, in twips: its top and height.
     static constexpr int AltoDescrizione = 7320;
     static constexpr int AltezzaDescrizione = 3015;
+    // The column of the species key in the photo grids (the third of the photo table).
+    static constexpr int ColonnaChiave = 2;
+    // The key code the search box's Enter hands to Trova_KeyDown.
+    static constexpr int TastoInvio = 13;
 
     // --- State ------------------------------------------------------------------------------
     int num_record_SAGeneri = 0;

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int TastoInvio = 13;
-
 // The species row for `valore`, or false when the archive holds none (the card then says so).
 bool apriSpecie(DatiAdo *dati, const QueryConValore &query, const QString &valore)
 {

@@ -11,13 +11,6 @@
 #include "archive/dati_ado.h"
 #include "archive/query.h"
 
-namespace {
-
-// Column of the species key in the photo grids (the third of the photo table).
-constexpr int ColonnaChiave = 2;
-
-} // namespace
-
 void Tesmi1::collegaMiniature()
 {
     for (int k = 1; k <= FotoPerPagina; ++k) {

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr int ColonnaNomeFoto = 5;   // NomeFoto stands sixth in Tesmi_Foto
-constexpr int ColonnaChiave = 2;     // the species key, third
 
 } // namespace
 

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int FotoPerColonna = Tesmi1::FotoPerColonna;
 constexpr int Miniature = Tesmi1::FotoPerPagina;
-constexpr int TastoInvio = 13;
 // What the last Enter in the search box searched, kept on the box: its text and list.
 constexpr auto TrovatoDa = "trovatoDa";
 

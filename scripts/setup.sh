@@ -73,5 +73,19 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 echo "Installo: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# A fresh machine installs several hundred packages at once, and two habits of dpkg's make that
+# slow without making it safer here: it syncs every file to disk (a machine that stops halfway is
+# mended by running this script again), and man-db indexes every manual page after each batch
+# (nothing here searches that index; the daily job or the next package that installs a page
+# rebuilds it). The index's setting is put back as it was, whatever happens.
+indice_man=$(debconf-show man-db 2>/dev/null | sed -n 's/^[* ]*man-db\/auto-update: //p')
+indice_man=${indice_man:-true}
+ripristina_indice_man() {
+  echo "man-db man-db/auto-update boolean $indice_man" | $SUDO debconf-set-selections
+  if [ "$indice_man" = true ] && [ -d /var/lib/man-db ]; then $SUDO touch /var/lib/man-db/auto-update; fi
+}
+trap ripristina_indice_man EXIT
+echo "man-db man-db/auto-update boolean false" | $SUDO debconf-set-selections
+$SUDO rm -f /var/lib/man-db/auto-update
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"

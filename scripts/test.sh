@@ -15,19 +15,21 @@ fase "preparazione"
 
 # With a compiler cache (ccache, where installed and not disabled) a repeated build costs little and
 # both builds keep their usual flags. Without one, as on a fresh machine, the builds save on their
-# own: QtCore precompiled once for every suite, and debug information only where something reads it
-# (the sanitizers' reports need file and line, nothing reads the normal build's). The sanitized
+# own: the program's sources compiled a batch of files at a time (their headers parsed once per
+# batch), QtCore precompiled once for every suite, and debug information only where something reads
+# it (the sanitizers' reports need file and line, nothing reads the normal build's). The sanitized
 # build also leaves the suites' own sources unoptimised (the code they test keeps its flags), which
 # more than halves a window suite's compile there; gcc gains nothing measurable from it, and the
-# suites that compare pictures pixel by pixel run three times slower, so the normal build keeps
-# them optimised. lld, where installed, links in about a quarter of GNU ld's time.
+# suites that compare pictures pixel by pixel run three times slower, so the normal build keeps them
+# optimised. lld, where installed, links in about a quarter of GNU ld's time.
 if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   normale=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DTESMI_INTESTAZIONI_PRECOMPILATE=OFF
-           -DTESMI_PROVE_NON_OTTIMIZZATE=OFF
+           -DTESMI_UNITA_DI_COMPILAZIONE=OFF -DTESMI_PROVE_NON_OTTIMIZZATE=OFF
            "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG")
   sanitizzata=("${normale[@]}")
 else
-  normale=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER -DTESMI_INTESTAZIONI_PRECOMPILATE=ON)
+  normale=(-UCMAKE_C_COMPILER_LAUNCHER -UCMAKE_CXX_COMPILER_LAUNCHER -DTESMI_INTESTAZIONI_PRECOMPILATE=ON
+          -DTESMI_UNITA_DI_COMPILAZIONE=ON)
   sanitizzata=("${normale[@]}" -DTESMI_PROVE_NON_OTTIMIZZATE=ON
                "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG"
                "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG")
