@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace Fotocamera {
 
@@ -62,9 +63,9 @@ void voce(QByteArray &a, quint16 tag, quint16 tipo, quint32 valore)
 
 } // namespace
 
-QImage grana(const QImage &origine)
+QImage grana(QImage img)
 {
-    QImage img = origine.convertToFormat(QImage::Format_RGB32);
+    img = std::move(img).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < img.height(); ++y) {
         auto *riga = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {

@@ -13,8 +13,9 @@ inline constexpr int QualitaFotografica = 92;
 inline constexpr QSize DimensioneMiniatura(160, 120);
 
 // The picture with a per-pixel grain, the same on every run: luminance and a little colour noise,
-// strongest in the mid-tones as a sensor's is.
-QImage grana(const QImage &img);
+// strongest in the mid-tones as a sensor's is. Drawn over the picture itself where nothing else
+// shares it (no copy of a whole photograph).
+QImage grana(QImage img);
 
 // The JPEG bytes of `img`, the APP0 header replaced by an EXIF APP1 segment holding a
 // 160 x 120 (or the picture's proportions) JPEG thumbnail, as cameras lay the file out.

@@ -13,7 +13,9 @@ inline constexpr QSize DimensioneTavola(577, 425);      // the atlas' picture bo
 inline constexpr QSize DimensionePagina(607, 688);      // the morphology page box
 inline constexpr QSize DimensioneFoto(1600, 1200);
 
-// A species' photograph number `indice` (0 = main), drawn as an illustration.
+// A species' photograph number `indice` (0 = main), drawn as an illustration. The picture lies on
+// the calling thread's canvas: it holds until that thread draws its next photograph (copy it to
+// keep it longer).
 QImage fotoSpecie(const Specie &s, int indice, QSize dimensione);
 // A plate of the tree: the node's name and level, and a drawing of its type species.
 QImage tavola(const QString &nome, const QString &livello, const Specie *tipo);

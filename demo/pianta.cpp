@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace Disegno;
 
@@ -600,6 +601,19 @@ void sfondoSfocato(QPainter &p, const QSize &s, Casuale &rng, const QColor &base
     }
 }
 
+// The photographs are drawn on one canvas per thread, kept from one photograph to the next. A new
+// picture each time cost its page faults: a block this large (a largest-scale photograph is 48 MB)
+// is mapped and unmapped for every picture, a quarter of the generator's processor time in that
+// profile, and under AddressSanitizer, which never hands a freed block out again at once, in every
+// profile.
+QImage tela(QSize dim)
+{
+    thread_local std::vector<uchar> memoria;
+    const qsizetype riga = qsizetype(dim.width()) * 4;
+    memoria.resize(size_t(riga) * size_t(dim.height()));
+    return QImage(memoria.data(), dim.width(), dim.height(), riga, QImage::Format_RGB32);
+}
+
 } // namespace
 
 QImage fotoSpecie(const Specie &s, int indice, QSize dim)
@@ -607,7 +621,7 @@ QImage fotoSpecie(const Specie &s, int indice, QSize dim)
     const FotoSpecie &f = s.foto.at(indice);
     if (f.verticale)
         dim.transpose();
-    QImage img(dim, QImage::Format_RGB32);
+    QImage img = tela(dim);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
