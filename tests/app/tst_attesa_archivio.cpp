@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,8 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -184,16 +187,32 @@ private slots:
         const std::shared_ptr<Lettura> lettura = Archivio::inCorso(archivioDellaBase());
         QVERIFY(lettura);
 
-        int passi = 0;
+        // How often a 20 ms timer ticks in a plain event loop for as long as the wait lasts at least
+        // before its indicator, the reader looping beside it: this machine's pace now, which a
+        // loaded machine slows. The wait must let the same timer tick at least half as often.
+        int passiLiberi = 0;
+        {
+            QTimer libero;
+            QObject::connect(&libero, &QTimer::timeout, [&] { ++passiLiberi; });
+            QEventLoop ciclo;
+            QTimer::singleShot(AttesaArchivio::RitardoIndicatore, &ciclo, &QEventLoop::quit);
+            libero.start(20);
+            ciclo.exec();
+        }
+
+        int passiInAttesa = 0;   // ticks inside the wait (busy pointer on), before its indicator
         bool occupato = false, menuVisibile = false;
         QString testo;
         QTimer orologio;
         QObject::connect(&orologio, &QTimer::timeout, [&] {
-            ++passi;
-            occupato = occupato || QGuiApplication::overrideCursor();
+            const bool occupatoOra = QGuiApplication::overrideCursor();
+            occupato = occupato || occupatoOra;
             QWidget *i = indicatore();
-            if (!i)
+            if (!i) {
+                if (occupatoOra)
+                    ++passiInAttesa;
                 return;
+            }
             orologio.stop();
             menuVisibile = menu->isVisible();
             for (const QLabel *l : i->findChildren<QLabel *>())
@@ -209,7 +228,9 @@ private slots:
         QVERIFY(lettura->finita());
         QVERIFY(lettura->annullata());
         QVERIFY_THROWS_EXCEPTION(LetturaAnnullata, lettura->risultato());
-        QVERIFY(passi > AttesaArchivio::RitardoIndicatore / 20 / 2);   // the event loop ran all along
+        // The event loop ran all along the wait.
+        QVERIFY2(passiInAttesa >= std::max(3, passiLiberi / 2),
+                 qPrintable(QStringLiteral("%1 nell'attesa, %2 liberi").arg(passiInAttesa).arg(passiLiberi)));
         QVERIFY(occupato);
         QVERIFY(menuVisibile);
         QVERIFY2(testo.contains(QStringLiteral("Lettura dell'archivio…")), qPrintable(testo));
