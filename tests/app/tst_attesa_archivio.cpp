@@ -21,7 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -187,20 +188,13 @@ private slots:
         const std::shared_ptr<Lettura> lettura = Archivio::inCorso(archivioDellaBase());
         QVERIFY(lettura);
 
-        // How often a 20 ms timer ticks in a plain event loop for as long as the wait lasts at least
-        // before its indicator, the reader looping beside it: this machine's pace now, which a
-        // loaded machine slows. The wait must let the same timer tick at least half as often.
-        int passiLiberi = 0;
-        {
-            QTimer libero;
-            QObject::connect(&libero, &QTimer::timeout, [&] { ++passiLiberi; });
-            QEventLoop ciclo;
-            QTimer::singleShot(AttesaArchivio::RitardoIndicatore, &ciclo, &QEventLoop::quit);
-            libero.start(20);
-            ciclo.exec();
-        }
-
-        int passiInAttesa = 0;   // ticks inside the wait (busy pointer on), before its indicator
+        // When the test's own 20 ms timer ticked inside the wait (busy pointer on) before the
+        // indicator showed, and when the indicator showed, from the click. A loaded machine may
+        // delay ticks, but a wait that blocked the event loop for half its length leaves that half
+        // without any.
+        QElapsedTimer dalClic;
+        std::vector<qint64> passiInAttesa;
+        qint64 allIndicatore = -1;
         bool occupato = false, menuVisibile = false;
         QString testo;
         QTimer orologio;
@@ -210,9 +204,10 @@ private slots:
             QWidget *i = indicatore();
             if (!i) {
                 if (occupatoOra)
-                    ++passiInAttesa;
+                    passiInAttesa.push_back(dalClic.elapsed());
                 return;
             }
+            allIndicatore = dalClic.elapsed();
             orologio.stop();
             menuVisibile = menu->isVisible();
             for (const QLabel *l : i->findChildren<QLabel *>())
@@ -223,14 +218,19 @@ private slots:
                 QTest::mouseClick(i->findChild<QPushButton *>(QStringLiteral("Annulla")), Qt::LeftButton);
         });
         orologio.start(20);
+        dalClic.start();
         clicVoce("Image1");   // returns when the wait ends
 
         QVERIFY(lettura->finita());
         QVERIFY(lettura->annullata());
         QVERIFY_THROWS_EXCEPTION(LetturaAnnullata, lettura->risultato());
-        // The event loop ran all along the wait.
-        QVERIFY2(passiInAttesa >= std::max(3, passiLiberi / 2),
-                 qPrintable(QStringLiteral("%1 nell'attesa, %2 liberi").arg(passiInAttesa).arg(passiLiberi)));
+        // The event loop ran all along the wait: in both its halves before the indicator.
+        QVERIFY(allIndicatore >= AttesaArchivio::RitardoIndicatore);
+        const auto primaMeta = [&](qint64 t) { return 2 * t < allIndicatore; };
+        QVERIFY2(std::any_of(passiInAttesa.begin(), passiInAttesa.end(), primaMeta)
+                     && !std::all_of(passiInAttesa.begin(), passiInAttesa.end(), primaMeta),
+                 qPrintable(QStringLiteral("%1 passi nell'attesa, indicatore dopo %2 ms")
+                                .arg(passiInAttesa.size()).arg(allIndicatore)));
         QVERIFY(occupato);
         QVERIFY(menuVisibile);
         QVERIFY2(testo.contains(QStringLiteral("Lettura dell'archivio…")), qPrintable(testo));
