@@ -7,13 +7,12 @@
 
 #include "errore_archivio.h"
 #include "file_archivio.h"
+#include "fili_avviati.h"
 #include "lettura.h"
 #include "query.h"
 
-#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
-#include <QThread>
 
 #include <vector>
 
@@ -29,7 +28,7 @@ namespace {
 QMutex mutexCache;
 QHash<QString, std::shared_ptr<Archivio>> cache;
 QHash<QString, std::shared_ptr<Lettura>> letture;
-std::vector<QThread *> fili;
+FiliAvviati fili;
 Archivio::FunzioneAttesa attesa;
 // The size from which a block is mapped from the system on its own, and unmapped when freed.
 constexpr int SogliaBlocchiGrandi = 1 << 20;
@@ -38,26 +37,6 @@ constexpr int SogliaBlocchiGrandi = 1 << 20;
 QString fileDellaChiave(const QString &chiave)
 {
     return chiave.left(chiave.lastIndexOf(QLatin1Char('|'), chiave.lastIndexOf(QLatin1Char('|')) - 1));
-}
-
-// Threads of preparations that ended, joined and freed. Under mutexCache.
-void raccogliFili()
-{
-    for (auto it = fili.begin(); it != fili.end();) {
-        if ((*it)->isFinished()) {
-            (*it)->wait();
-            delete *it;
-            it = fili.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool threadInterfaccia()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 // A preparation still running when the program ends is given up and its thread joined, whoever
@@ -77,18 +56,15 @@ void Archivio::impostaAttesa(FunzioneAttesa f)
 
 void Archivio::annullaPreparazioni()
 {
-    std::vector<QThread *> daAttendere;
+    FiliAvviati daAttendere;
     {
         QMutexLocker l(&mutexCache);
         for (const std::shared_ptr<Lettura> &lettura : std::as_const(letture))
             if (lettura->preparazione())
                 lettura->annulla();
-        daAttendere.swap(fili);
+        daAttendere = fili.cedi();
     }
-    for (QThread *t : daAttendere) {
-        t->wait();
-        delete t;
-    }
+    daAttendere.attendi();
 }
 
 void Archivio::dimenticaCache()
@@ -120,7 +96,6 @@ void Archivio::prepara(const QString &percorso)
         return;   // told at the opening, by the same check
     }
     QMutexLocker l(&mutexCache);
-    raccogliFili();
     // One base folder at a time: another file's preparation is given up, and an error kept for
     // the opening of a folder left behind goes.
     for (auto it = letture.begin(); it != letture.end();) {
@@ -138,10 +113,7 @@ void Archivio::prepara(const QString &percorso)
         return;
     auto lettura = std::make_shared<Lettura>(file.chiave, true);
     letture.insert(file.chiave, lettura);
-    QThread *t = QThread::create([lettura, file] { leggi(*lettura, file); });
-    t->setObjectName(QStringLiteral("preparazione archivio"));
-    fili.push_back(t);
-    t->start();
+    fili.avvia(QStringLiteral("preparazione archivio"), [lettura, file] { leggi(*lettura, file); });
 }
 
 std::shared_ptr<Archivio> Archivio::apri(const QString &percorso)

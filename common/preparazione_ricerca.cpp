@@ -4,12 +4,12 @@
 #include "archive/archivio.h"
 #include "archive/errore_archivio.h"
 #include "archive/file_archivio.h"
+#include "archive/fili_avviati.h"
 #include "archive/lettura.h"
 #include "archive/percorsi.h"
 #include "search/indice_ricerca.h"
 #include "search/termini_glossario.h"
 
-#include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
 #include <QThreadPool>
@@ -57,7 +57,7 @@ struct Costruzione
 
 QMutex mutex;
 std::shared_ptr<Costruzione> attuale;
-std::vector<QThread *> fili;
+FiliAvviati fili;
 std::atomic<int> contate{0};
 std::atomic<int> indiciContati{0};
 
@@ -75,26 +75,6 @@ QThreadPool &filoIndice()
         return p;
     }();
     return *filo;
-}
-
-// Threads that ended, joined and freed. Under mutex.
-void raccogliFili()
-{
-    for (auto it = fili.begin(); it != fili.end();) {
-        if ((*it)->isFinished()) {
-            (*it)->wait();
-            delete *it;
-            it = fili.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool threadInterfaccia()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
 }
 
 void costruisci(Costruzione &c)
@@ -143,7 +123,6 @@ std::shared_ptr<Costruzione> costruzione(const QString &cartellaBase)
         return nullptr;
     }
     QMutexLocker l(&mutex);
-    raccogliFili();
     const bool dimenticata = attuale && attuale->fineTermini->finita() && !attuale->rinviata && attuale->archivio.expired();
     if (attuale && attuale->chiave == chiave && attuale->cartella == cartellaBase && !attuale->annullata() && !dimenticata)
         return attuale;
@@ -151,10 +130,7 @@ std::shared_ptr<Costruzione> costruzione(const QString &cartellaBase)
         attuale->annulla();
     attuale = std::make_shared<Costruzione>(cartellaBase, percorso, chiave);
     ++contate;
-    QThread *t = QThread::create([c = attuale] { costruisci(*c); });
-    t->setObjectName(QStringLiteral("preparazione ricerca"));
-    fili.push_back(t);
-    t->start();
+    fili.avvia(QStringLiteral("preparazione ricerca"), [c = attuale] { costruisci(*c); });
     return attuale;
 }
 
@@ -224,17 +200,14 @@ std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase)
 
 void annulla()
 {
-    std::vector<QThread *> daAttendere;
+    FiliAvviati daAttendere;
     {
         QMutexLocker l(&mutex);
         if (attuale)
             attuale->annulla();
-        daAttendere.swap(fili);
+        daAttendere = fili.cedi();
     }
-    for (QThread *t : daAttendere) {
-        t->wait();
-        delete t;
-    }
+    daAttendere.attendi();
 }
 
 int costruzioni()

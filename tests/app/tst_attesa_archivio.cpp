@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -29,6 +30,9 @@
 #include <QtTest>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,14 @@ int selezioni(unsigned tipo, void *contatore, void *p, void *)
 QString archivioDellaBase()
 {
     return Percorsi::archivio(Percorsi::cartellaBase());
+}
+
+// How long, in ms, this thread has waited so far for a processor while ready to run (what a loaded
+// machine takes from it, not what the program does); 0 where the system does not say.
+qint64 senzaProcessore()
+{
+    QFile f(QStringLiteral("/proc/thread-self/schedstat"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().split(' ').value(1).toLongLong() / 1000000 : 0;
 }
 
 bool attendiFine()
@@ -184,16 +196,28 @@ private slots:
         const std::shared_ptr<Lettura> lettura = Archivio::inCorso(archivioDellaBase());
         QVERIFY(lettura);
 
-        int passi = 0;
+        // When the test's own 20 ms timer ticked inside the wait (busy pointer on) before the
+        // indicator showed, and when the indicator showed, from the click, less the time the
+        // machine kept the thread waiting for a processor: a wait that blocked the event loop for
+        // half its length leaves that half without any tick, however loaded the machine.
+        QElapsedTimer dalClic;
+        qint64 senzaProcessoreAlClic = 0;
+        const auto adesso = [&] { return dalClic.elapsed() - (senzaProcessore() - senzaProcessoreAlClic); };
+        std::vector<qint64> passiInAttesa;
+        qint64 allIndicatore = -1;
         bool occupato = false, menuVisibile = false;
         QString testo;
         QTimer orologio;
         QObject::connect(&orologio, &QTimer::timeout, [&] {
-            ++passi;
-            occupato = occupato || QGuiApplication::overrideCursor();
+            const bool occupatoOra = QGuiApplication::overrideCursor();
+            occupato = occupato || occupatoOra;
             QWidget *i = indicatore();
-            if (!i)
+            if (!i) {
+                if (occupatoOra)
+                    passiInAttesa.push_back(adesso());
                 return;
+            }
+            allIndicatore = adesso();
             orologio.stop();
             menuVisibile = menu->isVisible();
             for (const QLabel *l : i->findChildren<QLabel *>())
@@ -204,12 +228,19 @@ private slots:
                 QTest::mouseClick(i->findChild<QPushButton *>(QStringLiteral("Annulla")), Qt::LeftButton);
         });
         orologio.start(20);
+        dalClic.start();
+        senzaProcessoreAlClic = senzaProcessore();
         clicVoce("Image1");   // returns when the wait ends
 
         QVERIFY(lettura->finita());
         QVERIFY(lettura->annullata());
         QVERIFY_THROWS_EXCEPTION(LetturaAnnullata, lettura->risultato());
-        QVERIFY(passi > AttesaArchivio::RitardoIndicatore / 20 / 2);   // the event loop ran all along
+        // The event loop ran all along the wait: in both its halves before the indicator.
+        const auto primaMeta = [&](qint64 t) { return 2 * t < allIndicatore; };
+        QVERIFY2(std::any_of(passiInAttesa.begin(), passiInAttesa.end(), primaMeta)
+                     && !std::all_of(passiInAttesa.begin(), passiInAttesa.end(), primaMeta),
+                 qPrintable(QStringLiteral("%1 passi nell'attesa, indicatore dopo %2 ms")
+                                .arg(passiInAttesa.size()).arg(allIndicatore)));
         QVERIFY(occupato);
         QVERIFY(menuVisibile);
         QVERIFY2(testo.contains(QStringLiteral("Lettura dell'archivio…")), qPrintable(testo));

@@ -10,6 +10,7 @@
 #include "archive/query.h"
 #include "supporto/archivio_prova.h"
 #include "supporto/impronta.h"
+#include "supporto/lettore_contato.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -22,27 +23,6 @@
 namespace {
 
 const QString NomeArchivio = QStringLiteral("ArchivioTesmi.mdb");
-
-// The build's reader behind a script that counts its runs in a file beside it.
-QString lettoreContato(const QTemporaryDir &d)
-{
-    const QString script = d.filePath(QStringLiteral("lettore.sh"));
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(QStringLiteral("#!/bin/sh\necho x >> '%1'\nexec '%2' \"$@\"\n")
-                .arg(d.filePath(QStringLiteral("letture")), Archivio::lettoreAccess())
-                .toUtf8());
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return script;
-}
-
-int letture(const QTemporaryDir &d)
-{
-    QFile f(d.filePath(QStringLiteral("letture")));
-    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-}
 
 int selezioni(unsigned tipo, void *contatore, void *p, void *)
 {
@@ -95,7 +75,7 @@ private slots:
         QTemporaryDir d, conta;
         const QString file = d.filePath(NomeArchivio);
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb"), file));
-        Archivio::impostaLettoreAccess(lettoreContato(conta));
+        Archivio::impostaLettoreAccess(lettoreContato(conta, m_lettore));
         const QByteArray prima = impronta(d.path());
 
         Archivio::prepara(file);
@@ -145,7 +125,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenuto);
         f.close();
-        Archivio::impostaLettoreAccess(lettoreContato(conta));
+        Archivio::impostaLettoreAccess(lettoreContato(conta, m_lettore));
         const QByteArray prima = impronta(d.path());
 
         const QString proprio = messaggio([&] { Archivio::apri(file); });

@@ -14,6 +14,7 @@
 #include "search/termini_glossario.h"
 #include "supporto/archivio_prova.h"
 #include "supporto/impronta.h"
+#include "supporto/lettore_contato.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,30 +27,6 @@
 namespace {
 
 const QString NomeArchivio = QStringLiteral("ArchivioTesmi.mdb");
-
-// The build's Access reader behind a script that counts its runs and, with `attesa`, first waits
-// that long (a preparation still running when the others ask), or never runs it (`attesa` < 0).
-QString lettoreDiProva(const QTemporaryDir &d, const QString &lettore, double attesa)
-{
-    const QString script = d.filePath(QStringLiteral("lettore.sh"));
-    QFile f(script);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    const QString conta = QStringLiteral("echo x >> '%1'\n").arg(d.filePath(QStringLiteral("letture")));
-    if (attesa < 0)
-        f.write((QStringLiteral("#!/bin/sh\n") + conta + QStringLiteral("exec sleep 60\n")).toUtf8());
-    else
-        f.write((QStringLiteral("#!/bin/sh\n") + conta + QStringLiteral("sleep %1\nexec '%2' \"$@\"\n").arg(attesa).arg(lettore)).toUtf8());
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return script;
-}
-
-int letture(const QTemporaryDir &d)
-{
-    QFile f(d.filePath(QStringLiteral("letture")));
-    return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
-}
 
 bool scriviBase(const QString &base, int termini)
 {
@@ -107,7 +84,7 @@ private slots:
     {
         QTemporaryDir d, conta;
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb"), d.filePath(NomeArchivio)));
-        Archivio::impostaLettoreAccess(lettoreDiProva(conta, m_lettore, 0.5));
+        Archivio::impostaLettoreAccess(lettoreContato(conta, m_lettore, 0.5));
         const QByteArray prima = impronta(d.path());
         QDir::setCurrent(d.path());
         const int costruzioni = PreparazioneRicerca::costruzioni();
@@ -159,7 +136,7 @@ private slots:
         QTemporaryDir prima, seconda, conta;
         QVERIFY(QFile::copy(QStringLiteral(TESMI_TEST_DATI "/archivio-small.mdb"), prima.filePath(NomeArchivio)));
         QVERIFY(scriviBase(seconda.path(), 0));
-        Archivio::impostaLettoreAccess(lettoreDiProva(conta, m_lettore, -1));
+        Archivio::impostaLettoreAccess(lettoreContato(conta, m_lettore, -1));
         const int costruzioni = PreparazioneRicerca::costruzioni();
 
         QDir::setCurrent(prima.path());
