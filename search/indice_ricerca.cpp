@@ -105,6 +105,28 @@ std::vector<std::string> flessioni(const Vocabolario &v, const std::string &radi
     return r;
 }
 
+// The stems of the word's other endings of gender and number, its last vowel changed, that the
+// index holds: "ghiandolari" is "ghiandolar" to the stemmer, but its singular "ghiandolare" is
+// "ghiandol", as "ghiandole" is, so the plural typed finds the noun's family as the singular does.
+std::vector<std::string> altreDesinenze(ParoleItaliane &parole, const Vocabolario &v, const std::string &piegata,
+                                        const std::string &radice)
+{
+    static constexpr char Vocali[] = {'a', 'e', 'i', 'o'};
+    std::vector<std::string> r;
+    if (piegata.size() < 2 || std::find(std::begin(Vocali), std::end(Vocali), piegata.back()) == std::end(Vocali))
+        return r;
+    std::string altra = piegata;
+    for (char c : Vocali) {
+        if (c == piegata.back())
+            continue;
+        altra.back() = c;
+        const std::string_view s = parole.radice(altra);
+        if (s != radice && v.contiene(s) && std::find(r.begin(), r.end(), s) == r.end())
+            r.emplace_back(s);
+    }
+    return r;
+}
+
 int lettere(const std::string &utf8)
 {
     return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
@@ -247,7 +269,8 @@ Indice::Analisi Indice::analizza(const QString &testo) const
     // Each word stands for: its stem (every inflection of it), itself as the beginning of a longer
     // word ("bel" for "bellis"), and the terms between the two, stems of other inflections that the
     // word begins with ("ghiandolar" of "ghiandolari" for "ghiandolare"). A word that none of these
-    // finds also stands for its nearest term. The stem alone as a beginning would be too wide:
+    // finds stands for the stems of its other endings the index holds, and failing those, for its
+    // nearest term. The stem alone as a beginning would be too wide:
     // "perche", stem "perc", would find "percorrono".
     a.correzioni.resize(a.parole.size());
     for (size_t i = 0; i < a.parole.size(); ++i) {
@@ -258,8 +281,14 @@ Indice::Analisi Indice::analizza(const QString &testo) const
         alternative.push_back(frase(p.piegata) + "*");
         for (const std::string &t : flessioni(*m_vocabolario, p.radice, p.piegata))
             alternative.push_back(frase(t));
-        const bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
+        bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
             || alternative.size() > (p.radice != p.piegata ? 2u : 1u);
+        // Before a correction, the same word with another ending: its stem meeting a term is no typo.
+        if (!noto)
+            for (const std::string &t : altreDesinenze(*m_parole, *m_vocabolario, p.piegata, p.radice)) {
+                alternative.push_back(frase(t));
+                noto = true;
+            }
         if (!noto) {
             a.correzioni[i] = m_vocabolario->piuVicino(p.radice, Vocabolario::distanzaAmmessa(lettere(p.piegata)));
             if (!a.correzioni[i].empty())
