@@ -181,13 +181,16 @@ Indice::Indice(std::vector<VoceLetta> voci) : Indice()
     concludi();
 }
 
-Indice::Indice() : m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+Indice::Indice()
+    : m_fonte([this](long long id, int colonna) { return m_testiVoci.testo(size_t(id - 1), colonna); }),
+      m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
 {
     sqlite3 *db = m_db.get();
     Tokenizzatore::registra(db);
-    Estratto::registra(db);
+    Estratto::registra(db, &m_fonte);
+    // Contentless: the texts are kept once, in m_testiVoci (rowid n is the entry n - 1).
     eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
-                  "tokenize='tesmi_italiano')");
+                  "tokenize='tesmi_italiano', content='')");
     eseguiSql(db, "BEGIN");
     m_inserimento = std::make_unique<IstruzioneIndice>(
         db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
@@ -198,12 +201,15 @@ void Indice::aggiungi(VoceLetta &&v)
     IstruzioneIndice &ins = *m_inserimento;
     ins.leghi(1, sqlite3_int64(m_voci.size() + 1));
     std::array<QByteArray, NumeroColonne> testi;
+    std::array<std::string_view, NumeroColonne> colonne;
     for (int c = 0; c < NumeroColonne; ++c) {
         testi[size_t(c)] = pulito(v.testi[size_t(c)]).toUtf8();
+        colonne[size_t(c)] = std::string_view(testi[size_t(c)].constData(), size_t(testi[size_t(c)].size()));
         ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
     }
     ins.passo();
     ins.azzera();
+    m_testiVoci.aggiungi(colonne.data());
     // The texts are the index's now; the entry keeps what its result shows and opens.
     m_voci.push_back(std::move(static_cast<Voce &>(v)));
 }
@@ -214,6 +220,7 @@ void Indice::concludi()
     m_inserimento.reset();
     eseguiSql(db, "COMMIT");
     m_voci.shrink_to_fit();
+    m_testiVoci.concludi();
     eseguiSql(db, rango().c_str());
     if (sqlite3_create_function(db, "tenuta", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, tenuta, nullptr, nullptr) != SQLITE_OK)
         throw std::bad_alloc();
@@ -233,18 +240,12 @@ Indice::~Indice() = default;
 
 std::array<QString, NumeroColonne> Indice::testi(const Voce &voce) const
 {
-    if (!m_testi)
-        m_testi = std::make_unique<IstruzioneIndice>(m_db.get(), "SELECT nome, sinonimi, significato, autore, testo "
-                                                                 "FROM voci WHERE rowid = ?1");
-    IstruzioneIndice &st = *m_testi;
-    st.azzera();
-    const auto azzerata = qScopeGuard([&st] { st.azzera(); });
-    st.leghi(1, sqlite3_int64(&voce - m_voci.data() + 1));
     std::array<QString, NumeroColonne> r;
-    if (st.passo())
-        for (int c = 0; c < NumeroColonne; ++c)
-            r[size_t(c)] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                             sqlite3_column_bytes(st, c));
+    const size_t n = size_t(&voce - m_voci.data());
+    for (int c = 0; c < NumeroColonne; ++c) {
+        const std::string_view t = m_testiVoci.testo(n, c);
+        r[size_t(c)] = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
     return r;
 }
 
