@@ -183,10 +183,10 @@ Indice::Indice(std::vector<VoceLetta> voci) : Indice()
 
 Indice::Indice()
     : m_fonte([this](long long id, int colonna) { return m_testiVoci.testo(size_t(id - 1), colonna); }),
-      m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+      m_parole(std::make_unique<ParoleItaliane>()), m_db(apriInMemoria())
 {
     sqlite3 *db = m_db.get();
-    Tokenizzatore::registra(db);
+    Tokenizzatore::registra(db, m_parole.get());
     Estratto::registra(db, &m_fonte);
     // Contentless: the texts are kept once, in m_testiVoci (rowid n is the entry n - 1).
     eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
@@ -221,6 +221,8 @@ void Indice::concludi()
     eseguiSql(db, "COMMIT");
     m_voci.shrink_to_fit();
     m_testiVoci.concludi();
+    // The stems of every word of the archive, which only the build needed.
+    m_parole->dimentica();
     eseguiSql(db, rango().c_str());
     if (sqlite3_create_function(db, "tenuta", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, tenuta, nullptr, nullptr) != SQLITE_OK)
         throw std::bad_alloc();
