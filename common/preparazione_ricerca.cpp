@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <future>
 #include <vector>
@@ -180,6 +182,11 @@ std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase)
         std::exception_ptr annullata;
         std::promise<void> fatta;
         filoIndice().start([&] {
+            // Freed memory handed back to the system before and after a build: glibc keeps freed
+            // pieces in its pools, and a build frees tens of MB (the last index, the rows it read)
+            // in pieces that would stay resident beside the new index (about 10 MB of the road's
+            // peak on the largest folder).
+            malloc_trim(0);
             try {
                 c->ricerca = Ricerca::Indice::costruisci(c->cartella, [&c] { return c->annullata(); });
             } catch (const LetturaAnnullata &) {
@@ -187,6 +194,7 @@ std::shared_ptr<Ricerca::Indice> indice(const QString &cartellaBase)
             } catch (...) {
                 c->errore = std::current_exception();
             }
+            malloc_trim(0);
             fatta.set_value();
         });
         fatta.get_future().wait();

@@ -170,6 +170,18 @@ int evidenzia(void *p, int flags, const char *, int, int inizio, int fine)
     return SQLITE_OK;
 }
 
+// A column's text, from the table or from where the table says its texts are.
+int testoColonna(const Fts5ExtensionApi *api, Fts5Context *fts, int colonna, const char **testo, int *byte)
+{
+    if (const auto *fonte = static_cast<const Estratto::Fonte *>(api->xUserData(fts))) {
+        const std::string_view t = (*fonte)(api->xRowid(fts), colonna);
+        *testo = t.data() ? t.data() : "";
+        *byte = int(t.size());
+        return SQLITE_OK;
+    }
+    return api->xColumnText(fts, colonna, testo, byte);
+}
+
 const char *testoDi(sqlite3_value *v)
 {
     const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
@@ -212,7 +224,7 @@ int estrai(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_value **argome
             continue;
         const char *testo = nullptr;
         int byte = 0;
-        rc = api->xColumnText(fts, i, &testo, &byte);
+        rc = testoColonna(api, fts, i, &testo, &byte);
         if (rc != SQLITE_OK)
             break;
         Frasi frasi{testo, ultimo, 0, {}};
@@ -261,7 +273,7 @@ int estrai(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_value **argome
 
     const char *testo = nullptr;
     int byte = 0;
-    rc = api->xColumnText(fts, colonna, &testo, &byte);
+    rc = testoColonna(api, fts, colonna, &testo, &byte);
     if (rc == SQLITE_OK && lunghezzaColonna == 0)
         rc = api->xColumnSize(fts, colonna, &lunghezzaColonna);
     if (rc != SQLITE_OK || !testo)
@@ -304,9 +316,9 @@ void estratto(const Fts5ExtensionApi *api, Fts5Context *fts, sqlite3_context *ct
 
 } // namespace
 
-void Estratto::registra(sqlite3 *db)
+void Estratto::registra(sqlite3 *db, const Fonte *fonte)
 {
     fts5_api *api = apiFts5(db);
-    if (api->xCreateFunction(api, Nome, nullptr, estratto, nullptr) != SQLITE_OK)
+    if (api->xCreateFunction(api, Nome, const_cast<Fonte *>(fonte), estratto, nullptr) != SQLITE_OK)
         throw std::runtime_error("FTS5");
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 struct sqlite3;
 
 // The FTS5 function estratto(tabella, apri, chiudi, puntini, parole): the excerpt FTS5's own
@@ -10,6 +13,10 @@ struct sqlite3;
 // long descriptions matched near their beginning, and that reading was half of the search's time.
 namespace Estratto {
 inline constexpr const char *Nome = "estratto";
-// Registers it on the connection; throws std::runtime_error when FTS5 is not there.
-void registra(sqlite3 *db);
+// Where a table that holds no texts of its own (contentless) has them: a row's column, by rowid
+// and column, as the table was given it.
+using Fonte = std::function<std::string_view(long long rowid, int colonna)>;
+// Registers it on the connection, reading the texts from `fonte` when given (it must outlive the
+// connection) and from the table otherwise; throws std::runtime_error when FTS5 is not there.
+void registra(sqlite3 *db, const Fonte *fonte = nullptr);
 } // namespace Estratto

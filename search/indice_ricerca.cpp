@@ -105,6 +105,28 @@ std::vector<std::string> flessioni(const Vocabolario &v, const std::string &radi
     return r;
 }
 
+// The stems of the word's other endings of gender and number, its last vowel changed, that the
+// index holds: "ghiandolari" is "ghiandolar" to the stemmer, but its singular "ghiandolare" is
+// "ghiandol", as "ghiandole" is, so the plural typed finds the noun's family as the singular does.
+std::vector<std::string> altreDesinenze(ParoleItaliane &parole, const Vocabolario &v, const std::string &piegata,
+                                        const std::string &radice)
+{
+    static constexpr char Vocali[] = {'a', 'e', 'i', 'o'};
+    std::vector<std::string> r;
+    if (piegata.size() < 2 || std::find(std::begin(Vocali), std::end(Vocali), piegata.back()) == std::end(Vocali))
+        return r;
+    std::string altra = piegata;
+    for (char c : Vocali) {
+        if (c == piegata.back())
+            continue;
+        altra.back() = c;
+        const std::string_view s = parole.radice(altra);
+        if (s != radice && v.contiene(s) && std::find(r.begin(), r.end(), s) == r.end())
+            r.emplace_back(s);
+    }
+    return r;
+}
+
 int lettere(const std::string &utf8)
 {
     return int(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; }));
@@ -159,13 +181,16 @@ Indice::Indice(std::vector<VoceLetta> voci) : Indice()
     concludi();
 }
 
-Indice::Indice() : m_db(apriInMemoria()), m_parole(std::make_unique<ParoleItaliane>())
+Indice::Indice()
+    : m_fonte([this](long long id, int colonna) { return m_testiVoci.testo(size_t(id - 1), colonna); }),
+      m_parole(std::make_unique<ParoleItaliane>()), m_db(apriInMemoria())
 {
     sqlite3 *db = m_db.get();
-    Tokenizzatore::registra(db);
-    Estratto::registra(db);
+    Tokenizzatore::registra(db, m_parole.get());
+    Estratto::registra(db, &m_fonte);
+    // Contentless: the texts are kept once, in m_testiVoci (rowid n is the entry n - 1).
     eseguiSql(db, "CREATE VIRTUAL TABLE voci USING fts5(nome, sinonimi, significato, autore, testo, "
-                  "tokenize='tesmi_italiano')");
+                  "tokenize='tesmi_italiano', content='')");
     eseguiSql(db, "BEGIN");
     m_inserimento = std::make_unique<IstruzioneIndice>(
         db, "INSERT INTO voci(rowid, nome, sinonimi, significato, autore, testo) VALUES (?, ?, ?, ?, ?, ?)");
@@ -176,12 +201,15 @@ void Indice::aggiungi(VoceLetta &&v)
     IstruzioneIndice &ins = *m_inserimento;
     ins.leghi(1, sqlite3_int64(m_voci.size() + 1));
     std::array<QByteArray, NumeroColonne> testi;
+    std::array<std::string_view, NumeroColonne> colonne;
     for (int c = 0; c < NumeroColonne; ++c) {
         testi[size_t(c)] = pulito(v.testi[size_t(c)]).toUtf8();
+        colonne[size_t(c)] = std::string_view(testi[size_t(c)].constData(), size_t(testi[size_t(c)].size()));
         ins.leghiSenzaCopia(c + 2, testi[size_t(c)].constData(), int(testi[size_t(c)].size()));
     }
     ins.passo();
     ins.azzera();
+    m_testiVoci.aggiungi(colonne.data());
     // The texts are the index's now; the entry keeps what its result shows and opens.
     m_voci.push_back(std::move(static_cast<Voce &>(v)));
 }
@@ -192,6 +220,9 @@ void Indice::concludi()
     m_inserimento.reset();
     eseguiSql(db, "COMMIT");
     m_voci.shrink_to_fit();
+    m_testiVoci.concludi();
+    // The stems of every word of the archive, which only the build needed.
+    m_parole->dimentica();
     eseguiSql(db, rango().c_str());
     if (sqlite3_create_function(db, "tenuta", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, tenuta, nullptr, nullptr) != SQLITE_OK)
         throw std::bad_alloc();
@@ -211,18 +242,12 @@ Indice::~Indice() = default;
 
 std::array<QString, NumeroColonne> Indice::testi(const Voce &voce) const
 {
-    if (!m_testi)
-        m_testi = std::make_unique<IstruzioneIndice>(m_db.get(), "SELECT nome, sinonimi, significato, autore, testo "
-                                                                 "FROM voci WHERE rowid = ?1");
-    IstruzioneIndice &st = *m_testi;
-    st.azzera();
-    const auto azzerata = qScopeGuard([&st] { st.azzera(); });
-    st.leghi(1, sqlite3_int64(&voce - m_voci.data() + 1));
     std::array<QString, NumeroColonne> r;
-    if (st.passo())
-        for (int c = 0; c < NumeroColonne; ++c)
-            r[size_t(c)] = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                             sqlite3_column_bytes(st, c));
+    const size_t n = size_t(&voce - m_voci.data());
+    for (int c = 0; c < NumeroColonne; ++c) {
+        const std::string_view t = m_testiVoci.testo(n, c);
+        r[size_t(c)] = QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
     return r;
 }
 
@@ -247,7 +272,8 @@ Indice::Analisi Indice::analizza(const QString &testo) const
     // Each word stands for: its stem (every inflection of it), itself as the beginning of a longer
     // word ("bel" for "bellis"), and the terms between the two, stems of other inflections that the
     // word begins with ("ghiandolar" of "ghiandolari" for "ghiandolare"). A word that none of these
-    // finds also stands for its nearest term. The stem alone as a beginning would be too wide:
+    // finds stands for the stems of its other endings the index holds, and failing those, for its
+    // nearest term. The stem alone as a beginning would be too wide:
     // "perche", stem "perc", would find "percorrono".
     a.correzioni.resize(a.parole.size());
     for (size_t i = 0; i < a.parole.size(); ++i) {
@@ -258,8 +284,14 @@ Indice::Analisi Indice::analizza(const QString &testo) const
         alternative.push_back(frase(p.piegata) + "*");
         for (const std::string &t : flessioni(*m_vocabolario, p.radice, p.piegata))
             alternative.push_back(frase(t));
-        const bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
+        bool noto = m_vocabolario->contiene(p.radice) || m_vocabolario->haPrefisso(p.piegata)
             || alternative.size() > (p.radice != p.piegata ? 2u : 1u);
+        // Before a correction, the same word with another ending: its stem meeting a term is no typo.
+        if (!noto)
+            for (const std::string &t : altreDesinenze(*m_parole, *m_vocabolario, p.piegata, p.radice)) {
+                alternative.push_back(frase(t));
+                noto = true;
+            }
         if (!noto) {
             a.correzioni[i] = m_vocabolario->piuVicino(p.radice, Vocabolario::distanzaAmmessa(lettere(p.piegata)));
             if (!a.correzioni[i].empty())

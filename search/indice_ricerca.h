@@ -1,6 +1,8 @@
 #pragma once
 
 #include "database.h"
+#include "estratto.h"
+#include "testi_indice.h"
 #include "voci.h"
 
 #include <QList>
@@ -92,13 +94,17 @@ private:
 
     QString m_cartella;
     std::vector<Voce> m_voci;
+    // The texts, which the index's table does not hold, and how its excerpts read them. Before
+    // m_db, so they outlive it.
+    TestiIndice m_testiVoci{NumeroColonne};
+    Estratto::Fonte m_fonte;
+    // The stemmer of the searches and of the index's tokenizer alike.
+    std::unique_ptr<ParoleItaliane> m_parole;
     Database m_db;
     std::unique_ptr<Vocabolario> m_vocabolario;
-    std::unique_ptr<ParoleItaliane> m_parole;
     // The search's statement, prepared at the first search and reset at each: parsing it again
     // at every keystroke was a tenth of a short search. After m_db, so it goes first.
     mutable std::unique_ptr<IstruzioneIndice> m_ricerca;
-    mutable std::unique_ptr<IstruzioneIndice> m_testi;
     std::unique_ptr<IstruzioneIndice> m_inserimento;   // while it is built
 };
 

@@ -46,6 +46,17 @@ void aggiungiParole(QString &testo, const QString &altri)
 
 using Consegna = std::function<void(VoceLetta &&)>;
 
+// One copy of a text that many entries repeat (a species' key and a photographer's title over its
+// photographs): the entries live as long as the index, tens of thousands on the largest folder.
+QString condiviso(QSet<QString> &visti, const QString &t)
+{
+    const auto it = visti.constFind(t);
+    if (it != visti.constEnd())
+        return *it;
+    visti.insert(t);
+    return t;
+}
+
 void leggiSpecie(const Archivio &a, const Consegna &consegna)
 {
     const Recordset rs = a.esegui(Query::Specie.testo());
@@ -82,7 +93,7 @@ void leggiSpecie(const Archivio &a, const Consegna &consegna)
         v.tipo = Tipo::Specie;
         v.chiave = cella(rs, r, cListaGeneri);
         const QString nome = (cella(rs, r, cGenere) + QLatin1Char(' ') + cella(rs, r, cSpecie)).trimmed();
-        v.titolo = nome.isEmpty() ? v.chiave : nome;
+        v.titolo = nome.isEmpty() || nome == v.chiave ? v.chiave : nome;
         QString nomi = nome;
         aggiungiParole(nomi, v.chiave);
         aggiungiParole(nomi, cella(rs, r, cListaSpecie));
@@ -115,6 +126,7 @@ void leggiFoto(const Archivio &a, const Consegna &consegna)
     const Recordset rs = a.esegui(Query::Foto.testo());
     const int cChiave = colonna(rs, "ListaGeneri"), cNome = colonna(rs, "NomeFoto");
     const int cAutore = colonna(rs, "AutoreFoto"), cDescrizione = colonna(rs, "DescrizioneFoto");
+    QSet<QString> visti;
     for (int r = 0; r < rs.RecordCount(); ++r) {
         VoceLetta v;
         v.tipo = Tipo::Foto;
@@ -123,11 +135,11 @@ void leggiFoto(const Archivio &a, const Consegna &consegna)
         // A photograph is found by its caption and its photographer: without either, by nothing.
         if (v.testi[Autore].trimmed().isEmpty() && v.testi[Testo].trimmed().isEmpty())
             continue;
-        v.chiave = cella(rs, r, cChiave);
+        v.chiave = condiviso(visti, cella(rs, r, cChiave));
         v.foto = cella(rs, r, cNome);
         v.titolo = v.testi[Autore].trimmed().isEmpty()
             ? v.chiave
-            : QStringLiteral("%1, fotografia di %2").arg(v.chiave, v.testi[Autore].trimmed());
+            : condiviso(visti, QStringLiteral("%1, fotografia di %2").arg(v.chiave, v.testi[Autore].trimmed()));
         consegna(std::move(v));
     }
 }

@@ -198,6 +198,12 @@ std::string_view ParoleItaliane::radice(std::string_view piegata)
     return recente.radice;
 }
 
+void ParoleItaliane::dimentica()
+{
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>>().swap(m_radici);
+    std::vector<Recente>(Recenti).swap(m_recenti);
+}
+
 std::vector<ParoleItaliane::Parola> ParoleItaliane::parole(const QString &testo)
 {
     const QByteArray utf8 = testo.toUtf8();

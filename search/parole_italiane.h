@@ -40,6 +40,9 @@ public:
 
     // The stem of a folded word (a word as perOgniParola gives it).
     std::string_view radice(std::string_view piegata);
+    // The stems found so far forgotten: an index's build meets every word of the archive (tens of
+    // thousands, megabytes of stems), its searches only the few the user types.
+    void dimentica();
 
     // The same on a QString: each word's range in characters, as typed, folded and stemmed.
     struct Parola

@@ -5,20 +5,24 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 namespace {
 
+// The words' stemmer: the one given at registration, or one of its own.
 struct Stato
 {
-    ParoleItaliane parole;
+    explicit Stato(ParoleItaliane *date) : parole(date ? *date : *(propria = std::make_unique<ParoleItaliane>())) {}
+    std::unique_ptr<ParoleItaliane> propria;
+    ParoleItaliane &parole;
 };
 
-int crea(void *, const char **, int, Fts5Tokenizer **out)
+int crea(void *date, const char **, int, Fts5Tokenizer **out)
 {
     try {
-        *out = reinterpret_cast<Fts5Tokenizer *>(new Stato);
+        *out = reinterpret_cast<Fts5Tokenizer *>(new Stato(static_cast<ParoleItaliane *>(date)));
         return SQLITE_OK;
     } catch (...) {
         return SQLITE_NOMEM;
@@ -54,10 +58,10 @@ int dividi(Fts5Tokenizer *t, void *ctx, int flags, const char *testo, int byte,
 
 } // namespace
 
-void Tokenizzatore::registra(sqlite3 *db)
+void Tokenizzatore::registra(sqlite3 *db, ParoleItaliane *parole)
 {
     fts5_api *api = apiFts5(db);
     static fts5_tokenizer tokenizzatore{crea, elimina, dividi};
-    if (api->xCreateTokenizer(api, Nome, nullptr, &tokenizzatore, nullptr) != SQLITE_OK)
+    if (api->xCreateTokenizer(api, Nome, parole, &tokenizzatore, nullptr) != SQLITE_OK)
         throw std::runtime_error("FTS5");
 }

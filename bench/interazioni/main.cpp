@@ -571,6 +571,9 @@ void misuraTermini(QWidget *atlante, ListaDati *perGenere, int mezzo)
 
 // The peak resident memory after each part of the road, in its order: where the road's peak is.
 std::vector<std::pair<const char *, double>> picchi;
+// The resident memory around each search (medians): before the window opens, with its index built,
+// after the window closed. What the index adds to what the road holds then, beside its peak.
+std::vector<double> residentePrima, residenteIndice, residenteDopo;
 
 void strada()
 {
@@ -672,6 +675,9 @@ void strada()
         dbProgramma = nullptr;
         Archivio::prepara(archivioFile);
         PreparazioneRicerca::avvia(Percorsi::cartellaBase());
+        // The archive read first: what is resident before the search holds it whole.
+        AttesaArchivio::attendi(archivioFile);
+        residentePrima.push_back(residenteMB());
         clic(controllo<QWidget>(finestra("Menu"), "ComCerca"));
         auto *ricerca = qobject_cast<FinestraRicerca *>(finestra("Ricerca"));
         if (!ricerca)
@@ -683,10 +689,12 @@ void strada()
             if (attesa.elapsed() > 600000)
                 esci(QStringLiteral("l'indice della ricerca non è pronto dopo dieci minuti"));
         }
+        residenteIndice.push_back(residenteMB());
         QTest::keyClicks(controllo<QLineEdit>(ricerca, "TestoRicerca"), QStringLiteral("foglie"));
         while (ricerca->esito().scritto != QStringLiteral("foglie"))
             QCoreApplication::processEvents();
         clic(controllo<QWidget>(ricerca, "ComChiudi"));
+        residenteDopo.push_back(residenteMB());
         misura(QStringLiteral("atlante dopo una ricerca"), [] {
             clicMenu("Image1");
             dbProgramma = Archivio::apri(archivioFile)->db();
@@ -714,6 +722,7 @@ void strada()
         QTest::qWait(int(attesa));
         blocchiRiposo.push_back(riposo.massimo());
     }
+    picchi.emplace_back("attese di una sezione", piccoMB());
     seguiCopia();
 
     // A reopening's floor is the start-up's statements on the copy, whether or not the program
@@ -724,6 +733,7 @@ void strada()
             tornaAlMenu("Tesmi1");
     }
 
+    picchi.emplace_back("riaperture dell'atlante", piccoMB());
     QWidget *atlante = finestra("Tesmi1");
     auto *albero = controllo<Albero>(atlante, "Sistematica");
     const std::array<int, 5> ramo = ramoPiuGrande(albero);
@@ -915,6 +925,10 @@ int main(int argc, char **argv)
     for (const auto &[parte, picco] : picchi)
         std::printf(" %s %.1f,", parte, picco);
     std::printf(" il resto %.1f\n", piccoMB());
+    std::printf("memoria residente intorno a una ricerca (VmRSS, mediane): %.1f MB prima, %.1f con l'indice costruito, "
+                "%.1f a finestra chiusa (la prima volta %.1f, %.1f, %.1f); alla fine %.1f\n",
+                mediana(residentePrima), mediana(residenteIndice), mediana(residenteDopo), residentePrima.front(),
+                residenteIndice.front(), residenteDopo.front(), residenteMB());
     std::fflush(stdout);
     // Leave without tearing the windows down: the figures are printed.
     std::_Exit(0);

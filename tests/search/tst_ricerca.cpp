@@ -329,9 +329,11 @@ private slots:
         const QStringList ghiandole{"Prunus avium", "Euphorbia characias", "Hypericum perforatum", "Myrtus communis"};
         QTest::newRow("aggettivo della famiglia") << "ghiandolare" << ghiandole << QStringList{"Quercus robur"}
                                                   << "Risultati per «ghiandolare»";
-        // The stemmer keeps "ghiandolari" apart from "ghiandol": reached at a distance, shown as corrected.
+        // The stemmer keeps "ghiandolari" apart from "ghiandol", but its singular meets it: no correction.
         QTest::newRow("plurale dell'aggettivo") << "ghiandolari" << ghiandole << QStringList{"Quercus robur"}
-                                                << "Risultati per «ghiandole» (al posto di «ghiandolari»)";
+                                                << "Risultati per «ghiandolari»";
+        QTest::newRow("plurale, il testo al singolare") << "colonnari" << QStringList{"Cupressus sempervirens"}
+                                                        << QStringList{} << "Risultati per «colonnari»";
         QTest::newRow("nome") << "ghiandola" << ghiandole << QStringList{"Quercus robur"} << "Risultati per «ghiandola»";
         QTest::newRow("il frutto") << "ghiande" << QStringList{"Quercus robur"} << ghiandole << "Risultati per «ghiande»";
     }

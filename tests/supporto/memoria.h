@@ -18,6 +18,18 @@ inline double piccoMB()
     return 0;
 }
 
+// Resident memory of this process now, in MB (the kernel's VmRSS).
+inline double residenteMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &riga : f.readAll().split('\n'))
+        if (riga.startsWith("VmRSS:"))
+            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 inline void azzeraPicco()
 {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
