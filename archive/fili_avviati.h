@@ -1,30 +1,30 @@
 #pragma once
 
-// The threads a piece of work ahead of the interface runs on (an archive's preparation, the
-// glossary's terms after it): each started on a thread of its own, kept until it ends, then joined
-// and freed by the next start. Not locked: its owner guards it with the lock its work takes, and
-// joins the threads it hands over with cedi() outside that lock, since they end by taking it.
+// The work ahead of the interface (an archive's preparation, the glossary's terms after it): each
+// piece queued on one thread kept for the program's life, and followed until it ends. Not locked:
+// its owner guards it with the lock its work takes, and waits for the work it hands over with
+// cedi() outside that lock, since that work ends by taking it.
 
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <vector>
-
-class QThread;
 
 class FiliAvviati
 {
 public:
-    // Starts `lavoro` on a thread named `nome` (as debuggers and profilers show it), after joining
-    // the threads that ended.
+    // Queues `lavoro` on the thread every preparation runs on (named `nome` while it runs, as
+    // debuggers and profilers show it), after forgetting the work that ended. Work queued earlier,
+    // by this owner or another, runs first: a piece must never wait for one queued after it.
     void avvia(const QString &nome, std::function<void()> lavoro);
-    // Every thread started and not yet joined, handed over: the caller joins them with attendi().
+    // Every piece queued and not yet waited for, handed over: the caller waits with attendi().
     FiliAvviati cedi();
-    // Joins every thread held, each after its work ends, and frees it.
+    // Waits for every piece held to end.
     void attendi();
 
 private:
-    std::vector<QThread *> m_fili;
+    std::vector<std::shared_future<void>> m_lavori;
 };
 
 // Whether the calling thread is the application's, the one the windows live on: a wait there runs

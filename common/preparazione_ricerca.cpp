@@ -36,7 +36,7 @@ constexpr unsigned long Passo = 10;
 struct Costruzione
 {
     Costruzione(const QString &c, const QString &p, const QString &k)
-        : cartella(c), percorso(p), chiave(k), fineTermini(std::make_shared<Lettura>(k, true)) {}
+        : cartella(c), percorso(p), chiave(k), fineTermini(std::make_shared<Lettura>(k, true)), lettura(Archivio::inCorso(p)) {}
 
     bool annullata() const { return fineTermini->annullata(); }
     void annulla() { fineTermini->annulla(); }
@@ -45,6 +45,10 @@ struct Costruzione
     const QString percorso;
     const QString chiave;
     const std::shared_ptr<Lettura> fineTermini;
+    // The archive's read running when the build was asked for, taken by the build when it starts:
+    // the build runs after it on the same thread, and must see it given up rather than read the
+    // file again when the user's Annulla ended it.
+    std::shared_ptr<Lettura> lettura;
     QMutex mutexIndice;   // held while the search index is built, and over `ricerca` and `errore`
     // The archive's preparation ended with an error or was given up: the openings read the file
     // themselves, as they did before any preparation, and report its error in their own place.
@@ -85,7 +89,7 @@ void costruisci(Costruzione &c)
     try {
         // The preparation's own read, waited for without taking its result away: an error stays
         // for the section that reports it.
-        if (const std::shared_ptr<Lettura> lettura = Archivio::inCorso(c.percorso)) {
+        if (const std::shared_ptr<Lettura> lettura = c.lettura ? std::move(c.lettura) : Archivio::inCorso(c.percorso)) {
             while (!lettura->finita() && !c.annullata())
                 QThread::msleep(Passo);
             if (!c.annullata())
