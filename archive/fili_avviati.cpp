@@ -18,13 +18,8 @@ namespace {
 // reads in one arena.
 QThreadPool &filo()
 {
-    static QThreadPool *const p = [] {
-        auto *pool = new QThreadPool;
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-        return pool;
-    }();
-    return *p;
+    static QThreadPool &p = filoPermanente();
+    return p;
 }
 
 } // namespace
@@ -60,6 +55,14 @@ void FiliAvviati::attendi()
     for (const std::shared_future<void> &f : m_lavori)
         f.wait();
     m_lavori.clear();
+}
+
+QThreadPool &filoPermanente()
+{
+    auto *pool = new QThreadPool;   // never destroyed, on purpose
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    return *pool;
 }
 
 bool threadInterfaccia()

@@ -11,6 +11,8 @@
 #include <future>
 #include <vector>
 
+class QThreadPool;
+
 class FiliAvviati
 {
 public:
@@ -26,6 +28,11 @@ public:
 private:
     std::vector<std::shared_future<void>> m_lavori;
 };
+
+// A new pool of one thread that never expires and is never destroyed: one thread for a kind of
+// work keeps that work's memory in one glibc arena, and a pool never destroyed never outlives the
+// objects its work waits on at exit.
+QThreadPool &filoPermanente();
 
 // Whether the calling thread is the application's, the one the windows live on: a wait there runs
 // the event loop rather than blocking it.

@@ -74,13 +74,8 @@ std::atomic<int> indiciContati{0};
 // (+56 MB of peak over nine builds on the largest folder).
 QThreadPool &filoIndice()
 {
-    static QThreadPool *const filo = [] {
-        auto *p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *filo;
+    static QThreadPool &filo = filoPermanente();
+    return filo;
 }
 
 void costruisci(Costruzione &c)

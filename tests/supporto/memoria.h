@@ -7,28 +7,23 @@
 #include <QByteArray>
 #include <QFile>
 
-inline double piccoMB()
+// A memory line of /proc/self/status ("VmHWM", "VmRSS"), in MB.
+inline double statoMB(const char *campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray chiave = QByteArray(campo) + ':';
     for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmHWM:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
+inline double piccoMB() { return statoMB("VmHWM"); }
+
 // Resident memory of this process now, in MB (the kernel's VmRSS).
-inline double residenteMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmRSS:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
+inline double residenteMB() { return statoMB("VmRSS"); }
 
 inline void azzeraPicco()
 {
