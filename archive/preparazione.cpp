@@ -39,8 +39,8 @@ QString fileDellaChiave(const QString &chiave)
     return chiave.left(chiave.lastIndexOf(QLatin1Char('|'), chiave.lastIndexOf(QLatin1Char('|')) - 1));
 }
 
-// A preparation still running when the program ends is given up and its thread joined, whoever
-// forgot to: a running QThread must not be destroyed. Declared last, so destroyed first.
+// A preparation still running when the program ends is given up and waited for, whoever forgot
+// to: its work uses this file's caches, destroyed right after. Declared last, so destroyed first.
 struct Chiusura
 {
     ~Chiusura() { Archivio::annullaPreparazioni(); }
